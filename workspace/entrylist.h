@@ -18,6 +18,8 @@ class TimeEntryModel : public QAbstractTableModel {
   static constexpr int RowStateRole = Qt::UserRole + 1;
   static constexpr int kColumns = 8;
   static const QColor kIncompleteColour;  // 255/206/206
+  // The lock column of a locked entry; an unlocked one shows "-----".
+  static const QString kLockedText;
 
   struct Row {
     std::array<QString, kColumns> text;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "common/prompter.h"
+#include "workspace/workspace.h"
+
 namespace kairon {
 
 namespace {
@@ -85,6 +88,72 @@ bool IsTimeFieldText(const QString& text) {
 int PlainMinutes(const QString& text) {
   const std::int64_t v = DigitsValue(text);
   return v > INT32_MAX ? INT32_MAX : int(v);
+}
+
+// ---------------------------------------------------------------------------
+// The workspace's time fields: checking a field's text as it is left.
+
+namespace {
+
+const QString kEmptyField = QStringLiteral("Feld darf nicht leer sein!");
+const QString kBadFormat = QStringLiteral("Format der Eingabe wird nicht unterstützt!");
+const QString kOutOfRange = QStringLiteral("Wert liegt außerhalb des Wertebereiches(1-1440)!");
+const QString kInvoicedTooLarge =
+    QStringLiteral("Abrechenbare Zeit ist größer als die Arbeitszeit!\r\nNicht unterstützt!");
+
+}  // namespace
+
+std::optional<int> TimeWorkspace::TimeFieldMinutes(FormField field) {
+  const QString text = view_.fieldText(field);
+  if (text.isEmpty()) {
+    prompter_.showError(kEmptyField);
+    view_.setFieldText(field, QStringLiteral("0"));
+    view_.focusField(field);
+    return std::nullopt;
+  }
+  const int r = IsTimeFieldText(text) ? CheckDecimalHours(text) : -1;
+  if (r == -1) {
+    prompter_.showError(kBadFormat);
+    view_.focusField(field);
+    return std::nullopt;
+  }
+  if (r == 0) {
+    const int m = PlainMinutes(text);
+    if (m > kMaxMinutes) {
+      // The refused number is not taken: the field keeps its previous minutes.
+      prompter_.showError(kOutOfRange);
+      view_.focusField(field);
+      return std::nullopt;
+    }
+    return m;
+  }
+  return DecimalHoursToMinutes(text);
+}
+
+bool TimeWorkspace::edtRealExit() {
+  const std::optional<int> minutes = TimeFieldMinutes(FormField::edtReal);
+  if (!minutes) return false;
+  intRealTime = *minutes;
+  // The working time is the default billable time. The billable minutes follow
+  // the copied text at once, so the billable text and minutes always agree; they
+  // equal the working minutes, so the cross-check passes.
+  view_.setFieldText(FormField::edtInvoiced, view_.fieldText(FormField::edtReal));
+  intInvoicedTime = intRealTime;
+  return true;
+}
+
+bool TimeWorkspace::edtInvoicedExit() {
+  const std::optional<int> minutes = TimeFieldMinutes(FormField::edtInvoiced);
+  if (!minutes) return false;
+  intInvoicedTime = *minutes;
+  if (intInvoicedTime > intRealTime) {
+    prompter_.showInfo(kInvoicedTooLarge);
+    intInvoicedTime = 0;
+    view_.setFieldText(FormField::edtInvoiced, QStringLiteral("0"));
+    view_.focusField(FormField::edtInvoiced);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kairon

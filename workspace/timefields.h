@@ -6,6 +6,9 @@
 
 namespace kairon {
 
+// The most minutes a time field takes: one day.
+constexpr int kMaxMinutes = 1440;
+
 // 0: no comma (plain minutes); 1: acceptable decimal hours; -1: not acceptable.
 int CheckDecimalHours(const QString& text);
 

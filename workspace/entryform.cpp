@@ -1,0 +1,169 @@
+// The entry form and its work modes: new, edit, cancel, save.
+#include <algorithm>
+
+#include "common/prompter.h"
+#include "store/dmMain.h"
+#include "workspace/workspace.h"
+
+namespace kairon {
+
+namespace {
+
+const QString kCannotEdit = QStringLiteral("Zeiteintrag kann nicht bearbeitet werden!");
+const QString kSaveFailed = QStringLiteral("Fehler beim Speichern der Daten!");
+
+int ClampToInt(qint64 v) {
+  return int(std::clamp<qint64>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void TimeWorkspace::SetWorkMode(int mode) {
+  switch (mode) {
+    case wmNew:
+    case wmEdit:
+      view_.setModeLabel(mode == wmNew ? QStringLiteral("NEU") : QStringLiteral("BEARBEITEN"));
+      view_.setCommandEnabled(ModeCommand::New, false);
+      view_.setCommandEnabled(ModeCommand::Edit, false);
+      view_.setCommandEnabled(ModeCommand::Cancel, true);
+      view_.setCommandEnabled(ModeCommand::Save, true);
+      break;
+    case wmShow:
+      view_.setModeLabel(QStringLiteral("ZEIGEN"));
+      view_.setCommandEnabled(ModeCommand::New, true);
+      view_.setCommandEnabled(ModeCommand::Edit, intEntryID > 0);
+      view_.setCommandEnabled(ModeCommand::Cancel, false);
+      view_.setCommandEnabled(ModeCommand::Save, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void TimeWorkspace::ClearEntryForm() {
+  view_.setFieldText(FormField::edtReal, QStringLiteral("0"));
+  view_.setFieldText(FormField::edtInvoiced, QStringLiteral("0"));
+  for (FormField f :
+       {FormField::cboxProject, FormField::cboxFile, FormField::cboxPracticeGroup, FormField::cboxActivity})
+    view_.setChooserIndex(f, -1);
+  view_.setFieldText(FormField::memoActivity, QString());
+  view_.setFieldText(FormField::memoNote, QString());
+}
+
+void TimeWorkspace::actNewExecute() {
+  view_.showRibbonPage(1);
+  intEntryID = -1;
+  intModus = wmNew;
+  intRealTime = 0;
+  intInvoicedTime = 0;
+  SetWorkMode(wmNew);
+  ClearEntryForm();
+  view_.focusField(FormField::edtReal);
+}
+
+void TimeWorkspace::actSetEditExecute() {
+  intModus = wmEdit;
+  SetWorkMode(wmEdit);
+  view_.focusField(FormField::edtReal);
+}
+
+bool TimeWorkspace::LoadEntry() {
+  TQuery q(dm_, sql::qry_TimeSingleEntry);
+  q.setParam(QStringLiteral("entryID"), intEntryID);
+  q.Open();
+  if (q.IsEmpty()) {
+    prompter_.showError(kCannotEdit);
+    q.Close();
+    return false;
+  }
+  ClearEntryForm();
+  view_.setFieldText(FormField::edtReal, q.asString(QStringLiteral("str_real_time")));
+  view_.setFieldText(FormField::edtInvoiced, q.asString(QStringLiteral("str_invoice_time")));
+  const QDate day = q.asDate(QStringLiteral("time"));
+  if (day.isValid()) dtDatum = day;
+  intRealTime = ClampToInt(q.asInteger(QStringLiteral("real_time")));
+  intInvoicedTime = ClampToInt(q.asInteger(QStringLiteral("invoice_time")));
+  view_.setFieldText(FormField::memoActivity, q.asString(QStringLiteral("activity")));
+  view_.setFieldText(FormField::memoNote, q.asString(QStringLiteral("note")));
+  const qint64 project = q.asInteger(QStringLiteral("project_id"));
+  const qint64 file = q.asInteger(QStringLiteral("file_id"));
+  const qint64 group = q.asInteger(QStringLiteral("pratice_group_id"));
+  const qint64 activity = q.asInteger(QStringLiteral("activity_id"));
+  view_.setChooserIndex(FormField::cboxProject, IndexOfProjectID(QString::number(project)));
+  LoadFiles(project);
+  view_.setChooserIndex(FormField::cboxFile, IndexOfListValue(clboxFiles, QString::number(file)));
+  view_.setChooserIndex(FormField::cboxPracticeGroup, IndexOfListValue(clboxPracticeGroup, QString::number(group)));
+  view_.setChooserIndex(FormField::cboxActivity, IndexOfListValue(clboxActivity, QString::number(activity)));
+  ShowDay(dtDatum);
+  SetWorkMode(intModus);
+  q.Close();
+  return true;
+}
+
+void TimeWorkspace::actEditExecute() {
+  LoadEntry();
+}
+
+void TimeWorkspace::actCancelExecute() {
+  ClearEntryForm();
+  bool reloaded = false;
+  if (intModus == wmEdit) reloaded = LoadEntry();
+  intModus = wmShow;
+  if (!reloaded) {
+    intRealTime = 0;
+    intInvoicedTime = 0;
+  }
+  SetWorkMode(wmShow);
+  view_.focusField(FormField::edtReal);
+}
+
+QString TimeWorkspace::BuildSaveStatement() const {
+  const QString p = QString::number(ChosenId(FormField::cboxProject));
+  const QString f = QString::number(ChosenId(FormField::cboxFile));
+  const QString g = QString::number(ChosenId(FormField::cboxPracticeGroup));
+  const QString a = QString::number(ChosenId(FormField::cboxActivity));
+  const QString d = SqlText(view_.fieldText(FormField::memoActivity));
+  const QString n = SqlText(view_.fieldText(FormField::memoNote));
+  const QString rt = SqlText(view_.fieldText(FormField::edtReal));
+  const QString it = SqlText(view_.fieldText(FormField::edtInvoiced));
+  const QString t = SqlText(SqlDayText(dtDatum));
+  const QString real = QString::number(intRealTime);
+  const QString invoiced = QString::number(intInvoicedTime);
+  const QString sep = QStringLiteral(", ");
+  if (intModus == wmNew) {
+    return QStringLiteral(
+               "INSERT INTO tblTimeEntries (project_id, file_id, pratice_group_id, activity_id, activity, note, "
+               "real_time, invoice_time, time, str_real_time, str_invoice_time) VALUES (") +
+           p + sep + f + sep + g + sep + a + sep + d + sep + n + sep + real + sep + invoiced + sep + t + sep + rt +
+           sep + it + QStringLiteral(")");
+  }
+  if (intModus == wmEdit) {
+    return QStringLiteral("UPDATE tblTimeEntries SET") + QStringLiteral(" project_id = ") + p + QStringLiteral(",") +
+           QStringLiteral(" file_id = ") + f + QStringLiteral(",") + QStringLiteral(" pratice_group_id = ") + g +
+           QStringLiteral(",") + QStringLiteral(" activity_id = ") + a + QStringLiteral(",") +
+           QStringLiteral(" activity = ") + d + sep + QStringLiteral(" note = ") + n + sep +
+           QStringLiteral(" real_time = ") + real + sep + QStringLiteral(" invoice_time = ") + invoiced + sep +
+           QStringLiteral(" time = ") + t + sep + QStringLiteral(" str_real_time = ") + rt + sep +
+           QStringLiteral(" str_invoice_time = ") + it + QStringLiteral(" WHERE id = ") + QString::number(intEntryID);
+  }
+  return {};
+}
+
+void TimeWorkspace::actSaveExecute() {
+  const QString statement = BuildSaveStatement();
+  if (statement.isEmpty()) return;  // nothing is being typed or edited
+  try {
+    dm_.scriptAction(statement);
+  } catch (const std::exception&) {
+    prompter_.showError(kSaveFailed);
+    return;
+  }
+  ClearEntryForm();
+  intModus = wmShow;
+  intRealTime = 0;
+  intInvoicedTime = 0;
+  SetWorkMode(wmShow);
+  RefreshEntryList();
+}
+
+}  // namespace kairon
