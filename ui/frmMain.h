@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -31,13 +30,24 @@ class IBusyIndicator;
 class ILoginPrompt;
 class IPrompter;
 class TDataModuleMain;
+class TEntryListView;
+class TEntryPanel;
+class TMainRibbon;
+class TMainStatusBar;
 class TMemo;
 class TRibbonPager;
 class TServerSync;
+class TTimeFieldGuard;
 class TimeWorkspace;
 
-// The main window: ribbon, entry panel, entry list and status bar. The logic
-// lives in TimeWorkspace; this class shows it and hands every user action to it.
+// The main window. Its regions build and own their widgets: the ribbon with the
+// quick-access bar (TMainRibbon), the entry panel with the day strip
+// (TEntryPanel), the entry list with its context menu (TEntryListView) and the
+// status bar (TMainStatusBar); TTimeFieldGuard guards the time fields. The
+// window creates them, shows the logic through IMainView by handing each call to
+// its region, and binds every action, button and field event to its handler
+// (frmMain.cpp: building and binding; frmMainCommands.cpp: the handlers). The
+// logic lives in TimeWorkspace.
 class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   Q_OBJECT
  public:
@@ -99,7 +109,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void actGetActivityExecute();
   void actInfoExecute();
 
-  // Controls, named as the program's form names them.
+  // Controls, named as the program's form names them; they belong to the
+  // regions.
   // ActionList1, in the order of the images and handlers.
   QAction* actExit = nullptr;
   QAction* actNew = nullptr;
@@ -183,14 +194,9 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void createActions();
-  void createRibbon();
-  void createEntryPanel();
-  void createEntryList();
-  void createStatusBar();
+  void nameControls();
   void connectHandlers();
   void setTabOrderOfPanel();
 
@@ -199,6 +205,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   // Runs a button's or shortcut's command unless a refused time field is about
   // to take the focus back (the click that left the field is void then).
   void runButton(const std::function<void()>& command);
+  // Leaves a time field: runs edtRealExit or edtInvoicedExit.
+  bool runTimeFieldExit(QLineEdit* edit);
 
   void Timer1Timer();
   void btn2Click();
@@ -211,17 +219,6 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void lvTimeEntriesClick();
   void EntryDeleteClick();
   void EntryLockClick();
-  void showEntryMenu(const QPoint& pos);
-
-  // Time fields.
-  bool timeFieldEvent(QLineEdit* edit, QEvent* event);
-  // Leaves a time field: runs edtRealExit or edtInvoicedExit.
-  bool runTimeFieldExit(QLineEdit* edit);
-  // Before saving: the time field that holds the focus is checked as if left.
-  bool checkFocusedTimeField();
-  void applyRefocus();
-  QWidget* widgetOf(FormField field) const;
-  QComboBox* chooserOf(FormField chooser) const;
 
   TDataModuleMain& dm_;
   std::unique_ptr<IPrompter> ownPrompter_;
@@ -235,11 +232,14 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   std::unique_ptr<Startup> startup_;
   QTimer Timer1;
 
+  // The regions (children of the window).
+  TMainRibbon* ribbon_ = nullptr;
+  TEntryPanel* panel_ = nullptr;
+  TEntryListView* list_ = nullptr;
+  TMainStatusBar* statusBar_ = nullptr;
+  TTimeFieldGuard* guard_ = nullptr;
+
   bool terminating_ = false;
-  bool inTimeFieldExit_ = false;
-  bool refocusing_ = false;
-  bool deferRefocus_ = false;
-  QPointer<QWidget> pendingRefocus_;
 };
 
 }  // namespace kairon

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <array>
+#include <utility>
+
+#include "workspace/mainview.h"
+
+class QAbstractButton;
+class QAction;
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace kairon {
+
+class TMemo;
+class TimeWorkspace;
+struct TMainActions;
+
+// Width of the window's client area; the entry panel spans it.
+constexpr int kClientWidth = 980;
+
+// The entry panel (pnlTop): the day strip with the date label, the entry form,
+// the work mode with its buttons, and, lying over the form, the start-up panel
+// and the calendar. It shows the fields; the window binds their events.
+class TEntryPanel : public QWidget {
+  Q_OBJECT
+ public:
+  // The choosers display the workspace's pick lists.
+  TEntryPanel(const TMainActions& actions, TimeWorkspace& ws, QWidget* parent);
+
+  // Buttons that show an action and run it when clicked: btnNew, btnEdit,
+  // btnCancel, btnSave.
+  const QList<std::pair<QAbstractButton*, QAction*>>& actionButtons() const { return actionButtons_; }
+
+  // The entry form, as IMainView sees it.
+  QWidget* widgetOf(FormField field) const;
+  QComboBox* chooserOf(FormField chooser) const;
+  QString fieldText(FormField field) const;
+  void setFieldText(FormField field, const QString& text);
+  int chooserIndex(FormField chooser) const;
+  void setChooserIndex(FormField chooser, int index);
+
+  // Day strip (daystrip.cpp).
+  void setDateLabel(const QString& text);
+  void setDayButton(int tag, const QString& caption, bool selected);
+  void showCalendar(const QDate& date);
+  void hideCalendar();
+  QDate calendarDate() const;
+
+  // Start-up panel "Daten werden geladen".
+  void setStartPanelVisible(bool visible);
+
+  // Day strip.
+  QLabel* lblDatum = nullptr;
+  QToolButton* btnBack = nullptr;
+  std::array<QFrame*, 7> pnlDays{};       // pnl2 ... pnl8
+  std::array<QPushButton*, 7> btnDays{};  // btn2 ... btn8
+  QToolButton* btnForward = nullptr;
+  QToolButton* btnDatepicker = nullptr;
+  QCheckBox* checkShowAll = nullptr;
+  QCalendarWidget* calSelect = nullptr;
+  // Entry form.
+  QLabel* Label1 = nullptr;
+  QLineEdit* edtReal = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* edtInvoiced = nullptr;
+  QLabel* Label3 = nullptr;
+  QComboBox* cboxProject = nullptr;
+  QLabel* Label4 = nullptr;
+  QComboBox* cboxFile = nullptr;
+  QLabel* Label5 = nullptr;
+  QComboBox* cboxPracticeGroup = nullptr;
+  QLabel* Label6 = nullptr;
+  QComboBox* cboxActivity = nullptr;
+  QLabel* Label7 = nullptr;
+  TMemo* memoActivity = nullptr;
+  QLabel* Label8 = nullptr;
+  TMemo* memoNote = nullptr;
+  // Work mode.
+  QLabel* lblModus = nullptr;
+  QPushButton* btnNew = nullptr;
+  QPushButton* btnEdit = nullptr;
+  QPushButton* btnCancel = nullptr;
+  QPushButton* btnSave = nullptr;
+  QGroupBox* pnlStart = nullptr;
+
+ private:
+  // The day strip's controls above the form (daystrip.cpp).
+  void createDayStrip();
+  void createForm(TimeWorkspace& ws);
+  void createWorkMode(const TMainActions& actions);
+  void createStartPanel();
+  // The calendar lies over the form (daystrip.cpp).
+  void createCalendar();
+
+  QList<std::pair<QAbstractButton*, QAction*>> actionButtons_;
+};
+
+}  // namespace kairon

@@ -1,0 +1,170 @@
+// The window's handlers: each runs its command of the logic through RunCommand.
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLineEdit>
+
+#include "common/prompter.h"
+#include "sync/serversync.h"
+#include "ui/dlgAbout.h"
+#include "ui/frmMain.h"
+#include "ui/timefieldguard.h"
+#include "workspace/workspace.h"
+
+namespace kairon {
+
+bool TformTMSTB::run(const std::function<void()>& command) {
+  return RunCommand(*prompter_, command);
+}
+
+void TformTMSTB::runButton(const std::function<void()>& command) {
+  guard_->runUnlessRefusing(command);
+}
+
+bool TformTMSTB::runTimeFieldExit(QLineEdit* edit) {
+  bool accepted = false;
+  run([&] { accepted = edit == edtReal ? ws_->edtRealExit() : ws_->edtInvoicedExit(); });
+  return accepted;
+}
+
+bool TformTMSTB::FormCreate(const QString& databasePath) {
+  bool opened = false;
+  run([&] { opened = startup_->FormCreate(databasePath); });
+  if (opened) Timer1.start();
+  return opened;
+}
+
+void TformTMSTB::Timer1Timer() {
+  Timer1.stop();
+  run([this] { startup_->Timer1Timer(); });
+}
+
+void TformTMSTB::terminate() {
+  terminating_ = true;
+  Timer1.stop();
+  // The running step returns first; then the window closes without the check.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        close();
+        QCoreApplication::quit();
+      },
+      Qt::QueuedConnection);
+}
+
+void TformTMSTB::closeMainWindow() {
+  close();
+}
+
+void TformTMSTB::closeEvent(QCloseEvent* event) {
+  bool allow = terminating_;
+  if (!allow) run([&] { allow = startup_->FormCloseQuery(); });
+  if (allow)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TformTMSTB::actExitExecute() {
+  run([this] { startup_->actExitExecute(); });
+}
+
+void TformTMSTB::actNewExecute() {
+  run([this] { ws_->actNewExecute(); });
+}
+
+void TformTMSTB::actSaveExecute() {
+  // The text of the field being typed in counts only once it has been checked.
+  if (!guard_->checkFocusedField()) return;
+  run([this] { ws_->actSaveExecute(); });
+}
+
+void TformTMSTB::actCancelExecute() {
+  run([this] { ws_->actCancelExecute(); });
+}
+
+void TformTMSTB::actEditExecute() {
+  run([this] { ws_->actEditExecute(); });
+}
+
+void TformTMSTB::actSetEditExecute() {
+  run([this] { ws_->actSetEditExecute(); });
+}
+
+void TformTMSTB::actTransmitExecute() {
+  run([this] { sync_->actTransmitExecute(); });
+}
+
+void TformTMSTB::actAuthenticateExecute() {
+  run([this] { sync_->actAuthenticateExecute(); });
+}
+
+void TformTMSTB::actGetAllDatesExecute() {
+  run([this] { sync_->actGetAllDatesExecute(); });
+}
+
+void TformTMSTB::actGetProjectExecute() {
+  run([this] { sync_->actGetProjectExecute(); });
+}
+
+void TformTMSTB::actGetFilesExecute() {
+  run([this] { sync_->actGetFilesExecute(); });
+}
+
+void TformTMSTB::actGetPracticeGroupExecute() {
+  run([this] { sync_->actGetPracticeGroupExecute(); });
+}
+
+void TformTMSTB::actGetActivityExecute() {
+  run([this] { sync_->actGetActivityExecute(); });
+}
+
+void TformTMSTB::actInfoExecute() {
+  run([this] {
+    TDialogAbout dialog(this);
+    dialog.exec();
+  });
+}
+
+void TformTMSTB::btn2Click() {
+  const QObject* sender = QObject::sender();
+  const int tag = sender ? sender->property("Tag").toInt() : 0;
+  runButton([this, tag] { run([this, tag] { ws_->btn2Click(tag); }); });
+}
+
+void TformTMSTB::btnBackClick() {
+  run([this] { ws_->btnBackClick(); });
+}
+
+void TformTMSTB::btnForwardClick() {
+  run([this] { ws_->btnForwardClick(); });
+}
+
+void TformTMSTB::btnDatepickerClick() {
+  run([this] { ws_->btnDatepickerClick(); });
+}
+
+void TformTMSTB::calSelectDblClick() {
+  run([this] { ws_->calSelectDblClick(); });
+}
+
+void TformTMSTB::checkShowAllClick() {
+  run([this] { ws_->checkShowAllClick(); });
+}
+
+void TformTMSTB::cboxProjectChange() {
+  run([this] { ws_->cboxProjectChange(); });
+}
+
+void TformTMSTB::lvTimeEntriesClick() {
+  run([this] { ws_->lvTimeEntriesClick(); });
+}
+
+void TformTMSTB::EntryDeleteClick() {
+  run([this] { ws_->EntryDeleteClick(); });
+}
+
+void TformTMSTB::EntryLockClick() {
+  run([this] { ws_->EntryLockClick(); });
+}
+
+}  // namespace kairon

@@ -1,0 +1,31 @@
+#pragma once
+
+class QAction;
+class QObject;
+
+namespace kairon {
+
+// ActionList1: the window's commands, in the order of the images and handlers.
+// The window connects each to its handler; the buttons of the ribbon, the
+// quick-access bar and the entry panel show an action's caption and picture.
+struct TMainActions {
+  QAction* actExit = nullptr;
+  QAction* actNew = nullptr;
+  QAction* actSave = nullptr;
+  QAction* actCancel = nullptr;
+  QAction* actEdit = nullptr;
+  QAction* actSetEdit = nullptr;
+  QAction* actTransmit = nullptr;
+  QAction* actAuthenticate = nullptr;
+  QAction* actGetAllDates = nullptr;
+  QAction* actGetProject = nullptr;
+  QAction* actGetFiles = nullptr;
+  QAction* actGetPracticeGroup = nullptr;
+  QAction* actGetActivity = nullptr;
+  QAction* actInfo = nullptr;
+
+  // Creates the actions, with their captions and pictures, as children of owner.
+  static TMainActions Create(QObject* owner);
+};
+
+}  // namespace kairon

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <utility>
+
+#include "ui/ribbon.h"
+
+class QAbstractButton;
+class QAction;
+
+namespace kairon {
+
+struct TMainActions;
+
+// The main window's ribbon (AdvToolBarPager1): the pages "Nutzer",
+// "Zeiteinträge" and "Datenbank / Server" with their large buttons, and the
+// quick-access bar in the tab row.
+class TMainRibbon : public TRibbonPager {
+  Q_OBJECT
+ public:
+  TMainRibbon(const TMainActions& actions, QWidget* parent);
+
+  // Buttons that show an action and run it when clicked (every button but
+  // MbtnNew, which runs the New command itself). The window binds the clicks,
+  // since the work mode enables and disables the buttons, never the actions.
+  const QList<std::pair<QAbstractButton*, QAction*>>& actionButtons() const { return actionButtons_; }
+
+  // Page "Nutzer".
+  QToolButton* mBtnAuthenticate = nullptr;
+  // Page "Zeiteinträge".
+  QToolButton* MbtnNew = nullptr;
+  QToolButton* mBtnEdit = nullptr;
+  QToolButton* mBtnCancel = nullptr;
+  QToolButton* mBtnSave = nullptr;
+  QToolButton* mBtnSend = nullptr;
+  QToolButton* AdvGlowButton1 = nullptr;
+  QToolButton* AdvGlowButton2 = nullptr;
+  // Page "Datenbank / Server".
+  QToolButton* mBtnGetAllDates = nullptr;
+  QToolButton* mBtnGetProject = nullptr;
+  QToolButton* mBtnGetFiles = nullptr;
+  QToolButton* mBtnGetPraticeGroup = nullptr;
+  QToolButton* mBtnGetActivity = nullptr;
+  // Quick-access bar.
+  QToolButton* sBtnNew = nullptr;
+  QToolButton* sBtnEdit = nullptr;
+  QToolButton* sBtnCancel = nullptr;
+  QToolButton* SBtnSave = nullptr;
+  QToolButton* sBtnExit = nullptr;
+  QToolButton* AdvToolBarButton1 = nullptr;
+
+ private:
+  QList<std::pair<QAbstractButton*, QAction*>> actionButtons_;
+};
+
+}  // namespace kairon

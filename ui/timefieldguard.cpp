@@ -1,0 +1,105 @@
+#include "ui/timefieldguard.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <optional>
+
+#include "workspace/timefields.h"
+
+namespace kairon {
+
+TTimeFieldGuard::TTimeFieldGuard(QLineEdit* real, QLineEdit* invoiced, ExitCheck exitCheck, QObject* parent)
+    : QObject(parent), real_(real), invoiced_(invoiced), exitCheck_(std::move(exitCheck)) {
+  real_->installEventFilter(this);
+  invoiced_->installEventFilter(this);
+}
+
+void TTimeFieldGuard::runUnlessRefusing(const std::function<void()>& command) {
+  // A time field that refused its text takes the focus back; the click that
+  // tried to leave it does nothing.
+  if (pendingRefocus_) return;
+  command();
+}
+
+bool TTimeFieldGuard::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == real_ || watched == invoiced_) {
+    auto* field = static_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::KeyPress) return keyPress(field, event);
+    if (event->type() == QEvent::FocusOut) focusOut(field, event);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool TTimeFieldGuard::keyPress(QLineEdit* field, QEvent* event) {
+  auto* ke = static_cast<QKeyEvent*>(event);
+  const QString typed = ke->text();
+  // Keys that stand for no character (arrows, Delete, Home, End, Tab) are not
+  // filtered; Enter and Escape are, like every other control character.
+  if (typed.isEmpty()) return false;
+  const int key = ke->key();
+  if (key >= Qt::Key_Escape && key <= Qt::Key_Direction_R && key != Qt::Key_Escape && key != Qt::Key_Return &&
+      key != Qt::Key_Enter && key != Qt::Key_Backspace)
+    return false;
+  QString passed;
+  for (QChar c : typed)
+    if (const std::optional<QChar> f = FilterTimeKey(c)) passed += *f;
+  if (passed == typed) return false;
+  // A full stop arrives as a comma; everything else that was filtered out is swallowed.
+  if (!passed.isEmpty()) {
+    QKeyEvent replaced(QEvent::KeyPress, Qt::Key_Comma, ke->modifiers(), passed, ke->isAutoRepeat(),
+                       ushort(passed.size()));
+    QCoreApplication::sendEvent(field, &replaced);
+  }
+  return true;
+}
+
+void TTimeFieldGuard::focusOut(QLineEdit* field, QEvent* event) {
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+  // Another window or a pop-up taking the focus does not leave the field;
+  // nor does the program moving the focus.
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+  if (refocusing_ || inExit_) return;
+  deferRefocus_ = true;
+  runExit(field);
+  deferRefocus_ = false;
+}
+
+bool TTimeFieldGuard::runExit(QLineEdit* field) {
+  if (inExit_) return true;
+  inExit_ = true;
+  const bool accepted = exitCheck_(field);
+  inExit_ = false;
+  return accepted;
+}
+
+bool TTimeFieldGuard::checkFocusedField() {
+  if (pendingRefocus_) return false;
+  QWidget* focused = real_->window()->focusWidget();
+  if (focused == real_ || focused == invoiced_) return runExit(static_cast<QLineEdit*>(focused));
+  return true;
+}
+
+void TTimeFieldGuard::focus(QWidget* field) {
+  pendingRefocus_ = field;
+  if (deferRefocus_) {
+    // Called while the focus is moving away: it comes back once that move is done.
+    QTimer::singleShot(0, this, &TTimeFieldGuard::applyRefocus);
+    return;
+  }
+  applyRefocus();
+}
+
+void TTimeFieldGuard::applyRefocus() {
+  QPointer<QWidget> target = pendingRefocus_;
+  pendingRefocus_ = nullptr;
+  if (!target) return;
+  refocusing_ = true;
+  target->setFocus(Qt::OtherFocusReason);
+  refocusing_ = false;
+  if (auto* e = qobject_cast<QLineEdit*>(target.data())) e->selectAll();
+}
+
+}  // namespace kairon
