@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
+#include <array>
+#include <utility>
 
 #include "common/global.h"
 #include "store/dmMain.h"
@@ -50,5 +54,37 @@ struct WindowFixture {
 
   TimeWorkspace& ws() { return window.workspace(); }
 };
+
+// Shared by the window's tests.
+
+inline const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+
+// "N1 E0 C0 S0": the enabled state of each mode command; fails when its three buttons disagree.
+inline QString commandStates(TformTMSTB& w) {
+  QString out;
+  const std::array<std::pair<ModeCommand, QChar>, 4> commands{{{ModeCommand::New, QLatin1Char('N')},
+                                                               {ModeCommand::Edit, QLatin1Char('E')},
+                                                               {ModeCommand::Cancel, QLatin1Char('C')},
+                                                               {ModeCommand::Save, QLatin1Char('S')}}};
+  for (const auto& [command, letter] : commands) {
+    const auto buttons = w.buttonsOf(command);
+    const bool first = buttons[0]->isEnabled();
+    for (QAbstractButton* b : buttons)
+      if (b->isEnabled() != first) return QStringLiteral("disagree: ") + b->objectName();
+    if (!out.isEmpty()) out += QLatin1Char(' ');
+    out += letter;
+    out += first ? QLatin1Char('1') : QLatin1Char('0');
+  }
+  return out;
+}
+
+inline int entryCount(WindowFixture& f) {
+  return f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblTimeEntries")).toInt();
+}
+
+inline void clickRow(QTableView* view, int row) {
+  const QRect r = view->visualRect(view->model()->index(row, 2));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+}
 
 }  // namespace kairon::test

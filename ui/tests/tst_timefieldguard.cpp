@@ -1,0 +1,221 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QToolTip>
+#include <QtTest>
+#include <memory>
+
+#include "ui/dlgLogin.h"
+#include "ui/memo.h"
+#include "ui/ribbon.h"
+#include "ui/tests/uifixture.h"
+
+using namespace kairon;
+using kairon::test::clickRow;
+using kairon::test::commandStates;
+using kairon::test::entryCount;
+using kairon::test::kToday;
+using kairon::test::ScriptedPrompter;
+using kairon::test::WindowFixture;
+
+// The time fields: the key filter, a refused text taking the focus back, the
+// click that tried to leave doing nothing.
+class TestTimeFieldGuard : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+  void timeKeyFilter_data() {
+    QTest::addColumn<bool>("billable");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("full stop") << false << QStringLiteral("1.5") << QStringLiteral("1,5");
+    QTest::newRow("full stop, billable") << true << QStringLiteral("0.25") << QStringLiteral("0,25");
+    QTest::newRow("letter") << false << QStringLiteral("a") << QString();
+    QTest::newRow("minus") << false << QStringLiteral("-") << QString();
+    QTest::newRow("minus, billable") << true << QStringLiteral("-") << QString();
+    QTest::newRow("mixed") << false << QStringLiteral("9a-0 ") << QStringLiteral("90");
+    QTest::newRow("five at most") << true << QStringLiteral("1234567") << QStringLiteral("12345");
+  }
+
+  void timeKeyFilter() {
+    QFETCH(bool, billable);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    WindowFixture f;
+    QVERIFY(f.start());
+    QLineEdit* e = billable ? f.window.edtInvoiced : f.window.edtReal;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, typed);
+    QCOMPARE(e->text(), shown);
+    // Keys that type no character still work.
+    if (!shown.isEmpty()) {
+      QTest::keyClick(e, Qt::Key_Home);
+      QTest::keyClick(e, Qt::Key_Delete);
+      QCOMPARE(e->text(), shown.mid(1));
+    }
+  }
+
+  // A refused text takes the focus back into the field that was left, whatever
+  // took the focus, and the text stays for correction.
+  void refusedTimeTakesFocusBack_data() {
+    QTest::addColumn<bool>("billable");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("leaveTo");
+    QTest::addColumn<QString>("message");
+    const QString format = QStringLiteral("Format der Eingabe wird nicht unterstützt!");
+    QTest::newRow("billable, Tab") << true << QStringLiteral("1,2,3") << QStringLiteral("tab") << format;
+    QTest::newRow("billable, click into project")
+        << true << QStringLiteral("25,0") << QStringLiteral("cboxProject") << format;
+    QTest::newRow("billable, click into working time")
+        << true << QStringLiteral("1,") << QStringLiteral("edtReal") << format;
+    QTest::newRow("billable, too many minutes") << true << QStringLiteral("1441") << QStringLiteral("tab")
+                                                << QStringLiteral("Wert liegt außerhalb des Wertebereiches(1-1440)!");
+    QTest::newRow("working, click into billable")
+        << false << QStringLiteral(",5") << QStringLiteral("edtInvoiced") << format;
+  }
+
+  void refusedTimeTakesFocusBack() {
+    QFETCH(bool, billable);
+    QFETCH(QString, typed);
+    QFETCH(QString, leaveTo);
+    QFETCH(QString, message);
+    WindowFixture f;
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    QTest::mouseClick(w.btnNew, Qt::LeftButton);
+    QLineEdit* field = billable ? w.edtInvoiced : w.edtReal;
+    QLineEdit* other = billable ? w.edtReal : w.edtInvoiced;
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, typed);
+    if (leaveTo == QLatin1String("tab"))
+      QTest::keyClick(field, Qt::Key_Tab);
+    else if (leaveTo == QLatin1String("cboxProject"))
+      QTest::mouseClick(w.cboxProject->lineEdit(), Qt::LeftButton);
+    else
+      QTest::mouseClick(w.findChild<QLineEdit*>(leaveTo), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::qWait(20);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(f.prompter.texts(), QStringList{message});
+    QCOMPARE(field->text(), typed);
+    QCOMPARE(other->text(), QStringLiteral("0"));
+    // The whole text is selected, ready to be typed over.
+    QCOMPARE(field->selectedText(), typed);
+  }
+
+  // With real message boxes, shown while the focus is moving away.
+  void refusedTimeWithRealBoxes() {
+    WindowFixture f(true);
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    QStringList boxes;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes << box->text();
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->buttons().first()->click();
+      }
+    });
+    closer.start(20);
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    w.edtInvoiced->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.edtInvoiced, QStringLiteral("1,2,3"));
+    QTest::keyClick(w.edtInvoiced, Qt::Key_Tab);
+    QTRY_COMPARE(boxes, QStringList{QStringLiteral("Format der Eingabe wird nicht unterstützt!")});
+    // The window's focus is back in the field; it has it again as soon as the
+    // window is active again (the window manager's part on a desktop).
+    QTRY_COMPARE(w.focusWidget(), w.edtInvoiced);
+    QTest::qWait(50);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), w.edtInvoiced);
+    // Corrected, the field can be left.
+    QTest::keyClicks(w.edtInvoiced, QStringLiteral("0"));
+    QTest::keyClick(w.edtInvoiced, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.cboxProject));
+    QCOMPARE(boxes.size(), 1);
+  }
+
+  void typedTimesReplaceTheShownText() {
+    WindowFixture f;
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    QTest::mouseClick(w.MbtnNew, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), w.edtReal);
+    QTest::keyClicks(w.edtReal, QStringLiteral("90"));
+    QCOMPARE(w.edtReal->text(), QStringLiteral("90"));
+    QTest::keyClick(w.edtReal, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.edtInvoiced);
+    QCOMPARE(w.edtInvoiced->text(), QStringLiteral("90"));
+    QTest::keyClicks(w.edtInvoiced, QStringLiteral("60"));
+    QCOMPARE(w.edtInvoiced->text(), QStringLiteral("60"));
+    QTest::mouseClick(w.btnSave, Qt::LeftButton);
+    QCOMPARE(f.db.rows(QStringLiteral("SELECT real_time, invoice_time, str_real_time, str_invoice_time FROM "
+                                      "tblTimeEntries")),
+             (QList<QVariantList>{{90, 60, QStringLiteral("90"), QStringLiteral("60")}}));
+    QVERIFY(f.prompter.shown.isEmpty());
+  }
+
+  // Saving from a button that takes no focus, or by keyboard, checks the time
+  // being typed first, so the stored text and minutes agree.
+  void saveChecksTheTimeBeingTyped_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("ribbon") << QStringLiteral("mBtnSave");
+    QTest::newRow("quick-access bar") << QStringLiteral("SBtnSave");
+    QTest::newRow("Ctrl+S") << QString();
+  }
+
+  void saveChecksTheTimeBeingTyped() {
+    QFETCH(QString, how);
+    WindowFixture f;
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClicks(w.edtReal, QStringLiteral("1.5"));
+    if (how.isEmpty())
+      QTest::keyClick(w.edtReal, Qt::Key_S, Qt::ControlModifier);
+    else
+      QTest::mouseClick(w.findChild<QToolButton*>(how), Qt::LeftButton);
+    QCOMPARE(f.db.rows(QStringLiteral("SELECT real_time, invoice_time, str_real_time, str_invoice_time FROM "
+                                      "tblTimeEntries")),
+             (QList<QVariantList>{{90, 90, QStringLiteral("1,5"), QStringLiteral("1,5")}}));
+  }
+
+  void refusedTimeVoidsTheSaveClick() {
+    WindowFixture f;
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClicks(w.edtReal, QStringLiteral("25,0"));
+    QTest::mouseClick(w.btnSave, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), w.edtReal);
+    QCOMPARE(entryCount(f), 0);
+    QCOMPARE(w.lblModus->text(), QStringLiteral("NEU"));
+    QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Format der Eingabe wird nicht unterstützt!")});
+    // Ribbon Save: the same check, once.
+    QTest::mouseClick(w.mBtnSave, Qt::LeftButton);
+    QCOMPARE(entryCount(f), 0);
+    QCOMPARE(f.prompter.shown.size(), 2);
+  }
+};
+
+QTEST_MAIN(TestTimeFieldGuard)
+#include "tst_timefieldguard.moc"
