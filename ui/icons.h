@@ -3,12 +3,13 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
+#include <QString>
 
 namespace kairon {
 
-// The pictures of the window and the dialogs, painted by the program itself so
-// that they need no image plug-in. The first seven follow the one numbering of
-// the image lists: 0 new, 1 edit, 2 cancel, 3 save, 4 transmit, 5 exit, 6 information.
+// The pictures of the window and the dialogs: SVG files under ui/icons/, built into
+// the program as the resources ":/icons/...". The first seven follow the one numbering
+// of the image lists: 0 new, 1 edit, 2 cancel, 3 save, 4 transmit, 5 exit, 6 information.
 enum class Img {
   New = 0,
   Edit = 1,
@@ -32,11 +33,17 @@ enum class Img {
   Ok,
 };
 
-// An icon with pixmaps for 16 and 28 pixels (and twice that for high-density
-// screens). The disabled state is the style's grey variant of the same picture.
+// The resource path of a picture, e.g. ":/icons/new.svg".
+QString KaironIconPath(Img image);
+
+// The picture as an icon drawn from its SVG at whatever size a button asks for.
+// The disabled state is a grey variant of the same picture.
 QIcon KaironIcon(Img image);
 
-// The logo of the dialogs, painted at the given size.
+// The logo of the dialogs, drawn at the given size (centred, proportions kept).
 QPixmap KaironLogo(const QSize& size);
+
+// The program's icon: the same SVG file the installed folder carries for its desktop entry.
+QIcon KaironProgramIcon();
 
 }  // namespace kairon

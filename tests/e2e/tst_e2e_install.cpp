@@ -125,7 +125,12 @@ class TestInstall : public QObject {
 
     QFile icon(root + QStringLiteral("/share/icons/hicolor/scalable/apps/kairon.svg"));
     QVERIFY(icon.open(QIODevice::ReadOnly));
-    QVERIFY(icon.readAll().contains("<svg"));
+    // The same picture the program carries as its own icon.
+    QFile programIcon(QStringLiteral(":/icons/kairon.svg"));
+    QVERIFY(programIcon.open(QIODevice::ReadOnly));
+    const QByteArray installed = icon.readAll();
+    QVERIFY(installed.contains("<svg"));
+    QCOMPARE(installed, programIcon.readAll());
 
     // Installing again over the folder keeps the database and its entries.
     Exec(database, QStringLiteral("INSERT INTO tblTimeEntries (activity, real_time) VALUES ('kept', 30)"));
