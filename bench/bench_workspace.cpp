@@ -5,6 +5,7 @@
 #include "bench/benchutil.h"
 #include "tests/support/fakemainview.h"
 #include "tests/support/scriptedprompter.h"
+#include "workspace/totals.h"
 #include "workspace/workspace.h"
 
 namespace kairon::bench {
@@ -36,6 +37,30 @@ void BenchList() {
   });
   Report("list: RefreshEntryList day view", QStringLiteral("%1 of %2 entries").arg(listed).arg(kEntries), day, "ms",
          10);
+  // Both list scenarios above include the list's totals (made in the pass that
+  // fills the rows) and the week's totals that every refresh shows.
+
+  // The week's totals alone: one grouped statement over Monday to Sunday,
+  // first with every entry pending, then with a third of them sent.
+  const QDate wednesday(2024, 6, 5);
+  const qint64 inWeek = [&] {
+    TQuery q(*db.dm, QStringLiteral("SELECT COUNT(*) AS n FROM tblTimeEntries WHERE time BETWEEN '2024-06-03' AND "
+                                    "'2024-06-09'"));
+    q.Open();
+    const qint64 n = q.asInteger(QStringLiteral("n"));
+    q.Close();
+    return n;
+  }();
+  for (const bool someSent : {false, true}) {
+    if (someSent) db.dm->scriptAction(QStringLiteral("UPDATE tblTimeEntries SET import_yn = 1 WHERE id % 3 = 0"));
+    WeekTotals week;
+    const double ms = MedianMs(21, [&] { week = LoadWeekTotals(*db.dm, wednesday); });
+    qint64 counted = 0;
+    for (const DayTotal& d : week.days) counted += d.entries;
+    if (counted != inWeek) qFatal("the week counted %lld of %lld entries", counted, inWeek);
+    Report(someSent ? "week: LoadWeekTotals, a third sent" : "week: LoadWeekTotals",
+           QStringLiteral("%1 of %2 entries").arg(inWeek).arg(kEntries), ms, "ms", 5);
+  }
 }
 
 void BenchProjectChange() {

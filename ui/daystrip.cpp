@@ -1,6 +1,8 @@
 // The entry panel's day strip: the date label, a week back and forward, the
-// seven day buttons, the calendar button and the calendar.
+// seven day buttons with the day's work as tooltip, the calendar button, the
+// calendar and the week's total below the strip.
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +80,15 @@ void TEntryPanel::createDayStrip() {
                               QRect(933, 17, 42, 41));
 }
 
+void TEntryPanel::createWeekLabel() {
+  lblWoche = new QLabel(this);
+  lblWoche->setObjectName(QStringLiteral("lblWoche"));
+  lblWoche->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const int left = checkShowAll->geometry().right() + 7;
+  const int right = pnlDays[6]->geometry().right();
+  lblWoche->setGeometry(left, checkShowAll->y(), right - left + 1, checkShowAll->height());
+}
+
 void TEntryPanel::createCalendar() {
   calSelect = new QCalendarWidget(this);
   calSelect->setObjectName(QStringLiteral("calSelect"));
@@ -108,6 +119,16 @@ void TEntryPanel::setDayButton(int tag, const QString& caption, bool selected) {
   pal.setColor(QPalette::Window, selected ? QColor(Qt::white)
                                           : blend(base.color(QPalette::Window), base.color(QPalette::Highlight), 0.22));
   pnlDays[i]->setPalette(pal);
+}
+
+void TEntryPanel::setWeekTotal(const QString& text) {
+  lblWoche->setText(text);
+}
+
+void TEntryPanel::setDayToolTip(int tag, const QString& text) {
+  if (tag < 2 || tag > 8) return;
+  btnDays[tag - 2]->setToolTip(text);
+  btnDays[tag - 2]->setAccessibleDescription(text);
 }
 
 void TEntryPanel::showCalendar(const QDate& date) {

@@ -31,6 +31,7 @@ TEntryPanel::TEntryPanel(const TMainActions& actions, TimeWorkspace& ws, QWidget
   checkShowAll = new QCheckBox(QStringLiteral("Zeige alle Zeiteeinträge ohen Datumsbeschränkung"), this);
   checkShowAll->setObjectName(QStringLiteral("checkShowAll"));
   checkShowAll->setGeometry(215, 65, 491, qMax(20, checkShowAll->sizeHint().height()));
+  createWeekLabel();
   createForm(ws);
   createWorkMode(actions);
   createStartPanel();

@@ -56,6 +56,10 @@ class TEntryPanel : public QWidget {
   void hideCalendar();
   QDate calendarDate() const;
 
+  // The week's total right of checkShowAll and the day buttons' tooltips (daystrip.cpp).
+  void setWeekTotal(const QString& text);
+  void setDayToolTip(int tag, const QString& text);
+
   // Start-up panel "Daten werden geladen".
   void setStartPanelVisible(bool visible);
 
@@ -67,6 +71,7 @@ class TEntryPanel : public QWidget {
   QToolButton* btnForward = nullptr;
   QToolButton* btnDatepicker = nullptr;
   QCheckBox* checkShowAll = nullptr;
+  QLabel* lblWoche = nullptr;
   QCalendarWidget* calSelect = nullptr;
   // Entry form.
   QLabel* Label1 = nullptr;
@@ -96,6 +101,8 @@ class TEntryPanel : public QWidget {
  private:
   // The day strip's controls above the form (daystrip.cpp).
   void createDayStrip();
+  // Right of checkShowAll, up to the strip's right end; empty until the first week (daystrip.cpp).
+  void createWeekLabel();
   void createForm(TimeWorkspace& ws);
   void createWorkMode(const TMainActions& actions);
   void createStartPanel();

@@ -24,6 +24,7 @@
 #include "ui/memo.h"
 #include "ui/timefieldguard.h"
 #include "ui/widgetprompter.h"
+#include "workspace/stopwatch.h"
 #include "workspace/workspace.h"
 
 namespace kairon {
@@ -53,6 +54,8 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   busy_ = std::make_unique<WidgetBusyIndicator>();
   ws_ = std::make_unique<TimeWorkspace>(dm_, *prompter_, *this);
   sync_ = std::make_unique<TServerSync>(*ws_, auth_, *busy_, *loginPrompt_);
+  clock_ = std::make_unique<SystemClock>();
+  stopwatch_ = std::make_unique<Stopwatch>(*ws_, *clock_);
 
   const TMainActions actions = TMainActions::Create(this);
   actExit = actions.actExit;
@@ -104,6 +107,9 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   Timer1.setSingleShot(true);
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, &TformTMSTB::Timer1Timer);
+  stopwatchTick_.setObjectName(QStringLiteral("stopwatchTick"));
+  stopwatchTick_.setInterval(1000);
+  connect(&stopwatchTick_, &QTimer::timeout, this, [this] { stopwatch_->Tick(); });
 
   resize(kClientWidth, kClientHeight);
   if (QScreen* s = screen()) {
@@ -133,6 +139,7 @@ void TformTMSTB::nameControls() {
   mBtnSend = r.mBtnSend;
   AdvGlowButton1 = r.AdvGlowButton1;
   AdvGlowButton2 = r.AdvGlowButton2;
+  mBtnStopwatch = r.mBtnStopwatch;
   mBtnGetAllDates = r.mBtnGetAllDates;
   mBtnGetProject = r.mBtnGetProject;
   mBtnGetFiles = r.mBtnGetFiles;
@@ -154,6 +161,7 @@ void TformTMSTB::nameControls() {
   btnForward = p.btnForward;
   btnDatepicker = p.btnDatepicker;
   checkShowAll = p.checkShowAll;
+  lblWoche = p.lblWoche;
   calSelect = p.calSelect;
   Label1 = p.Label1;
   edtReal = p.edtReal;
@@ -211,6 +219,7 @@ void TformTMSTB::connectHandlers() {
   bind(ribbon_->actionButtons());
   bind(panel_->actionButtons());
   connect(MbtnNew, &QToolButton::clicked, this, [this] { runButton([this] { actNewExecute(); }); });
+  connect(mBtnStopwatch, &QToolButton::clicked, this, [this] { runButton([this] { actStopwatchExecute(); }); });
 
   for (QPushButton* b : btnDays) connect(b, &QPushButton::clicked, this, &TformTMSTB::btn2Click);
   connect(btnBack, &QToolButton::clicked, this, [this] { runButton([this] { btnBackClick(); }); });
@@ -249,6 +258,10 @@ void TformTMSTB::connectHandlers() {
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), btnNew, actNew);
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), btnSave, actSave);
   shortcut(QKeySequence(Qt::Key_Escape), btnCancel, actCancel);
+  auto* stopwatchKeys = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+  stopwatchKeys->setObjectName(QStringLiteral("scStopwatch"));
+  stopwatchKeys->setContext(Qt::WindowShortcut);
+  connect(stopwatchKeys, &QShortcut::activated, this, [this] { runButton([this] { actStopwatchExecute(); }); });
 }
 
 void TformTMSTB::setTabOrderOfPanel() {
@@ -342,6 +355,30 @@ int TformTMSTB::selectedEntryRow() const {
 
 void TformTMSTB::setStatusCount(const QString& text) {
   statusBar_->setCount(text);
+}
+
+void TformTMSTB::setStatusTotals(const QString& text) {
+  statusBar_->setTotals(text);
+}
+
+void TformTMSTB::setDayButtonToolTip(int tag, const QString& text) {
+  panel_->setDayToolTip(tag, text);
+}
+
+void TformTMSTB::setWeekTotal(const QString& text) {
+  panel_->setWeekTotal(text);
+}
+
+void TformTMSTB::setStopwatchRunning(bool running) {
+  ribbon_->setStopwatchRunning(running);
+  if (!running)
+    stopwatchTick_.stop();
+  else if (!stopwatchTick_.isActive())
+    stopwatchTick_.start();
+}
+
+void TformTMSTB::setStopwatchText(const QString& text) {
+  statusBar_->setStopwatch(text);
 }
 
 void TformTMSTB::setStartPanelVisible(bool visible) {

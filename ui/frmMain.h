@@ -36,6 +36,8 @@ class TMainRibbon;
 class TMainStatusBar;
 class TMemo;
 class TRibbonPager;
+class Stopwatch;
+class SystemClock;
 class TServerSync;
 class TTimeFieldGuard;
 class TimeWorkspace;
@@ -88,6 +90,11 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   int selectedEntryRow() const override;
   void setStatusCount(const QString& text) override;
   void setStartPanelVisible(bool visible) override;
+  void setStatusTotals(const QString& text) override;
+  void setDayButtonToolTip(int tag, const QString& text) override;
+  void setWeekTotal(const QString& text) override;
+  void setStopwatchRunning(bool running) override;
+  void setStopwatchText(const QString& text) override;
 
   // IAppControl
   void terminate() override;
@@ -108,6 +115,11 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void actGetPracticeGroupExecute();
   void actGetActivityExecute();
   void actInfoExecute();
+  // The stopwatch button and Ctrl+T: starts or stops the stopwatch.
+  void actStopwatchExecute();
+  Stopwatch& stopwatch() { return *stopwatch_; }
+  // Ticks each second while the stopwatch runs.
+  QTimer& stopwatchTimer() { return stopwatchTick_; }
 
   // Controls, named as the program's form names them; they belong to the
   // regions.
@@ -137,6 +149,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QToolButton* mBtnSend = nullptr;
   QToolButton* AdvGlowButton1 = nullptr;
   QToolButton* AdvGlowButton2 = nullptr;
+  QToolButton* mBtnStopwatch = nullptr;
   QToolButton* mBtnGetAllDates = nullptr;
   QToolButton* mBtnGetProject = nullptr;
   QToolButton* mBtnGetFiles = nullptr;
@@ -158,6 +171,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QToolButton* btnForward = nullptr;
   QToolButton* btnDatepicker = nullptr;
   QCheckBox* checkShowAll = nullptr;
+  QLabel* lblWoche = nullptr;
   QCalendarWidget* calSelect = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* edtReal = nullptr;
@@ -231,6 +245,10 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   std::unique_ptr<TServerSync> sync_;
   std::unique_ptr<Startup> startup_;
   QTimer Timer1;
+  // The stopwatch reads the system clock.
+  std::unique_ptr<SystemClock> clock_;
+  std::unique_ptr<Stopwatch> stopwatch_;
+  QTimer stopwatchTick_;
 
   // The regions (children of the window).
   TMainRibbon* ribbon_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/dlgAbout.h"
 #include "ui/frmMain.h"
 #include "ui/timefieldguard.h"
+#include "workspace/stopwatch.h"
 #include "workspace/workspace.h"
 
 namespace kairon {
@@ -36,6 +37,10 @@ bool TformTMSTB::FormCreate(const QString& databasePath) {
 void TformTMSTB::Timer1Timer() {
   Timer1.stop();
   run([this] { startup_->Timer1Timer(); });
+  // A stopwatch that was running when the program last ended goes on, once the
+  // window is there (its messages stand over it).
+  const Startup::State state = startup_->state();
+  if (state == Startup::State::Ready || state == Startup::State::StoppedHalfWay) run([this] { stopwatch_->Resume(); });
 }
 
 void TformTMSTB::terminate() {
@@ -123,6 +128,10 @@ void TformTMSTB::actInfoExecute() {
     TDialogAbout dialog(this);
     dialog.exec();
   });
+}
+
+void TformTMSTB::actStopwatchExecute() {
+  run([this] { stopwatch_->actStopwatchExecute(); });
 }
 
 void TformTMSTB::btn2Click() {

@@ -56,6 +56,8 @@ const char* fileName(Img image) {
       return "login";
     case Img::Ok:
       return "ok";
+    case Img::Stopwatch:
+      return "stopwatch";
   }
   return "information";
 }

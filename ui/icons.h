@@ -31,6 +31,8 @@ enum class Img {
   Calendar,
   Login,
   Ok,
+  // The ribbon group "Stoppuhr".
+  Stopwatch,
 };
 
 // The resource path of a picture, e.g. ":/icons/new.svg".

@@ -10,6 +10,8 @@ namespace kairon {
 namespace {
 
 constexpr int kRibbonHeight = 149;
+const QString kStopwatchStart = QStringLiteral("Stoppuhr starten");
+const QString kStopwatchStop = QStringLiteral("Stoppuhr anhalten");
 
 }  // namespace
 
@@ -38,6 +40,13 @@ TMainRibbon::TMainRibbon(const TMainActions& a, QWidget* parent) : TRibbonPager(
   QWidget* program = addGroup(entries, QStringLiteral("Programm"), QStringLiteral("grpProgram"));
   AdvGlowButton1 = large(program, QStringLiteral("AdvGlowButton1"), a.actInfo, Img::Information);
   AdvGlowButton2 = large(program, QStringLiteral("AdvGlowButton2"), a.actExit, Img::Exit);
+  QWidget* stopwatch = addGroup(entries, QStringLiteral("Stoppuhr"), QStringLiteral("grpStopwatch"));
+  // Not bound to an action: the window runs the stopwatch command on its click.
+  mBtnStopwatch =
+      addLargeButton(stopwatch, kStopwatchStop, KaironIcon(Img::Stopwatch), QStringLiteral("mBtnStopwatch"));
+  // Wide enough for either caption, so that the ribbon does not move when it changes.
+  mBtnStopwatch->setMinimumWidth(mBtnStopwatch->sizeHint().width());
+  setStopwatchRunning(false);
 
   QWidget* server = addPage(QStringLiteral("Datenbank / Server"), QStringLiteral("pageServer"));
   QWidget* all = addGroup(server, QStringLiteral("Alle Daten"), QStringLiteral("grpAll"));
@@ -59,6 +68,13 @@ TMainRibbon::TMainRibbon(const TMainActions& a, QWidget* parent) : TRibbonPager(
   SBtnSave = quick(QStringLiteral("SBtnSave"), a.actSave, Img::Save);
   sBtnExit = quick(QStringLiteral("sBtnExit"), a.actExit, Img::Exit);
   AdvToolBarButton1 = quick(QStringLiteral("AdvToolBarButton1"), a.actInfo, Img::Information);
+}
+
+void TMainRibbon::setStopwatchRunning(bool running) {
+  const QString caption = running ? kStopwatchStop : kStopwatchStart;
+  mBtnStopwatch->setText(caption);
+  mBtnStopwatch->setAccessibleName(caption);
+  mBtnStopwatch->setToolTip(caption + QStringLiteral(" (Strg+T)"));
 }
 
 }  // namespace kairon

@@ -35,6 +35,9 @@ class TMainRibbon : public TRibbonPager {
   QToolButton* mBtnSend = nullptr;
   QToolButton* AdvGlowButton1 = nullptr;
   QToolButton* AdvGlowButton2 = nullptr;
+  // Group "Stoppuhr": one button, "Stoppuhr starten" or "Stoppuhr anhalten".
+  QToolButton* mBtnStopwatch = nullptr;
+  void setStopwatchRunning(bool running);
   // Page "Datenbank / Server".
   QToolButton* mBtnGetAllDates = nullptr;
   QToolButton* mBtnGetProject = nullptr;

@@ -18,10 +18,25 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     addWidget(panel);
     panels[i] = panel;
   }
+  // Panels 2 and 3 widened to what their texts need in this font.
+  const QFontMetrics fm = panels[2]->fontMetrics();
+  const int margins = 3 + 3 + 8;
+  panels[2]->setFixedWidth(qMax(
+      widths[2], fm.horizontalAdvance(QStringLiteral("Summe: 0000,00 Std. (abrechenbar: 0000,00 Std.)")) + margins));
+  panels[3]->setFixedWidth(qMax(widths[3], fm.horizontalAdvance(QStringLiteral("000:00:00")) + margins));
+  panels[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void TMainStatusBar::setCount(const QString& text) {
   panels[1]->setText(text);
+}
+
+void TMainStatusBar::setTotals(const QString& text) {
+  panels[2]->setText(text);
+}
+
+void TMainStatusBar::setStopwatch(const QString& text) {
+  panels[3]->setText(text);
 }
 
 }  // namespace kairon

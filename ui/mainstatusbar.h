@@ -8,7 +8,7 @@ class QLabel;
 namespace kairon {
 
 // The status bar (stBarStandard): four panels, "Kairon", the number of listed
-// entries and two empty ones.
+// entries, their totals and the stopwatch's elapsed time.
 class TMainStatusBar : public QStatusBar {
   Q_OBJECT
  public:
@@ -16,6 +16,10 @@ class TMainStatusBar : public QStatusBar {
 
   // The second panel: "1 Eintrag", "n Einträge".
   void setCount(const QString& text);
+  // The third panel: "Summe: 1,75 Std. (abrechenbar: 1,25 Std.)".
+  void setTotals(const QString& text);
+  // The fourth panel: the stopwatch's h:mm:ss while it runs, else empty.
+  void setStopwatch(const QString& text);
 
   std::array<QLabel*, 4> panels{};
 };

@@ -2,6 +2,7 @@
 // forward, the calendar.
 #include <array>
 
+#include "workspace/totals.h"
 #include "workspace/workspace.h"
 
 namespace kairon {
@@ -42,6 +43,7 @@ void TimeWorkspace::ShowDay(const QDate& day) {
     const QDate shown = day.addDays(n - d);
     view_.setDayButton(n, LongDayName(shown) + QLatin1Char(' ') + DottedDate(shown), n == d);
   }
+  if (MondayOf(day) != totalsWeek_) RefreshWeekTotals(day);
 }
 
 void TimeWorkspace::btn2Click(int tag) {

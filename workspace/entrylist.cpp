@@ -4,10 +4,12 @@
 #include <QHash>
 #include <QLocale>
 #include <cstring>
+#include <limits>
 
 #include "common/errors.h"
 #include "store/dmMain.h"
 #include "workspace/timefields.h"
+#include "workspace/totals.h"
 #include "workspace/workspace.h"
 
 namespace kairon {
@@ -30,6 +32,13 @@ constexpr std::array<int, TimeEntryModel::kColumns> kAlignment{
     int(Qt::AlignRight | Qt::AlignVCenter), int(Qt::AlignLeft | Qt::AlignVCenter),
     int(Qt::AlignLeft | Qt::AlignVCenter),  int(Qt::AlignLeft | Qt::AlignVCenter),
     int(Qt::AlignLeft | Qt::AlignVCenter),  int(Qt::AlignHCenter | Qt::AlignVCenter)};
+
+// Sums stop at the ends of qint64 instead of wrapping.
+qint64 SaturatingAdd(qint64 a, qint64 b) {
+  qint64 sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
 
 }  // namespace
 
@@ -85,10 +94,20 @@ TimeEntryModel::RowState TimeEntryModel::StateOf(const Row& row) {
   return RowState::Normal;
 }
 
+void TimeEntryModel::finishRows() {
+  totalReal_ = 0;
+  totalInvoiced_ = 0;
+  for (Row& r : rows_) {
+    r.state = StateOf(r);
+    totalReal_ = SaturatingAdd(totalReal_, r.realMinutes);
+    totalInvoiced_ = SaturatingAdd(totalInvoiced_, r.invoicedMinutes);
+  }
+}
+
 void TimeEntryModel::setRows(QVector<Row> rows) {
-  for (Row& r : rows) r.state = StateOf(r);
   beginResetModel();
   rows_ = std::move(rows);
+  finishRows();
   endResetModel();
 }
 
@@ -98,15 +117,17 @@ void TimeEntryModel::rebuild(const std::function<void(QVector<Row>&)>& fill) {
   try {
     fill(rows_);
   } catch (...) {
-    for (Row& r : rows_) r.state = StateOf(r);
+    finishRows();
     endResetModel();
     throw;
   }
-  for (Row& r : rows_) r.state = StateOf(r);
+  finishRows();
   endResetModel();
 }
 
 void TimeEntryModel::clear() {
+  totalReal_ = 0;
+  totalInvoiced_ = 0;
   if (rows_.isEmpty()) return;
   beginResetModel();
   rows_.clear();
@@ -193,6 +214,7 @@ void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
   const int cActivityId = q.column(QStringLiteral("activity_id"));
   const int cTime = q.column(QStringLiteral("time"));
   const int cRealTime = q.column(QStringLiteral("real_time"));
+  const int cInvoiceTime = q.column(QStringLiteral("invoice_time"));
   const int cLocked = q.column(QStringLiteral("locked"));
   const int cProject = q.column(QStringLiteral("projekt_name"));
   const int cFileNumber = q.column(QStringLiteral("file_number"));
@@ -223,6 +245,8 @@ void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
     r.text[TimeEntryModel::colDatum] = day.text;
 
     const qint64 minutes = q.integerAt(cRealTime);
+    r.realMinutes = minutes;
+    r.invoicedMinutes = q.integerAt(cInvoiceTime);
     if (minutes >= 0 && minutes <= kMaxMinutes) {
       auto& texts = minuteTexts[size_t(minutes)];
       if (texts.second.isNull()) {
@@ -301,6 +325,8 @@ int TimeWorkspace::LoadTimeEntries(bool showAll) {
 void TimeWorkspace::RefreshEntryList() {
   const int n = LoadTimeEntries(view_.showAllChecked());
   view_.setStatusCount(n == 1 ? QStringLiteral("1 Eintrag") : QString::number(n) + QStringLiteral(" Einträge"));
+  view_.setStatusTotals(ListTotalsText(lvTimeEntries.totalRealMinutes(), lvTimeEntries.totalInvoicedMinutes()));
+  RefreshWeekTotals(dtDatum);
 }
 
 void TimeWorkspace::checkShowAllClick() {

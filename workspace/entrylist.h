@@ -25,6 +25,9 @@ class TimeEntryModel : public QAbstractTableModel {
     std::array<QString, kColumns> text;
     qint64 id = 0;
     RowState state = RowState::Normal;
+    // Working and billable minutes of the entry (real_time, invoice_time).
+    qint64 realMinutes = 0;
+    qint64 invoicedMinutes = 0;
   };
 
   explicit TimeEntryModel(QObject* parent = nullptr);
@@ -55,8 +58,17 @@ class TimeEntryModel : public QAbstractTableModel {
 
   static RowState StateOf(const Row& row);
 
+  // Sums of the working and billable minutes of the rows listed now, made in
+  // the pass that sets each row's state.
+  qint64 totalRealMinutes() const { return totalReal_; }
+  qint64 totalInvoicedMinutes() const { return totalInvoiced_; }
+
  private:
+  // Sets each row's state and the sums.
+  void finishRows();
   QVector<Row> rows_;
+  qint64 totalReal_ = 0;
+  qint64 totalInvoiced_ = 0;
   QColor lockedColour_{255, 255, 225};
 };
 

@@ -57,6 +57,16 @@ class IMainView {
 
   // Start-up panel "Daten werden geladen"; shown at once (repainted).
   virtual void setStartPanelVisible(bool visible) = 0;
+
+  // Totals: status bar panel 2, the tooltip of a day button (tag 2 ... 8) and
+  // the week label beside the show-all check box.
+  virtual void setStatusTotals(const QString& text) = 0;
+  virtual void setDayButtonToolTip(int tag, const QString& text) = 0;
+  virtual void setWeekTotal(const QString& text) = 0;
+
+  // Stopwatch: the caption of its button and status bar panel 3.
+  virtual void setStopwatchRunning(bool running) = 0;
+  virtual void setStopwatchText(const QString& text) = 0;
 };
 
 }  // namespace kairon

@@ -86,6 +86,8 @@ class TimeWorkspace {
   // The selected row of the list, -1 when none (or when the view's selection
   // lies outside the rows).
   int SelectedEntryRow() const;
+  // The day buttons' tooltips and the week label for the week of day.
+  void RefreshWeekTotals(const QDate& day);
 
   // Deletion and locking.
   void EntryDeleteClick();
@@ -106,6 +108,8 @@ class TimeWorkspace {
   TDataModuleMain& dm_;
   IPrompter& prompter_;
   IMainView& view_;
+  // The Monday of the week the day buttons' tooltips describe.
+  QDate totalsWeek_;
 };
 
 // German day names whatever the system locale: "Mo" ... "So", "Montag" ... "Sonntag".

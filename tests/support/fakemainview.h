@@ -31,6 +31,11 @@ struct FakeMainView : IMainView {
   QString statusCount = QStringLiteral("0 Einträge");
   bool startPanelVisible = false;
   int startPanelShownCount = 0;
+  QString statusTotals;
+  QMap<int, QString> dayToolTips;
+  QString weekTotal;
+  bool stopwatchRunning = false;
+  QString stopwatchText;
 
   QString fieldText(FormField f) const override { return texts.value(f); }
   void setFieldText(FormField f, const QString& t) override { texts[f] = t; }
@@ -62,6 +67,11 @@ struct FakeMainView : IMainView {
     startPanelVisible = v;
     if (v) ++startPanelShownCount;
   }
+  void setStatusTotals(const QString& t) override { statusTotals = t; }
+  void setDayButtonToolTip(int tag, const QString& t) override { dayToolTips[tag] = t; }
+  void setWeekTotal(const QString& t) override { weekTotal = t; }
+  void setStopwatchRunning(bool r) override { stopwatchRunning = r; }
+  void setStopwatchText(const QString& t) override { stopwatchText = t; }
 };
 
 }  // namespace kairon::test

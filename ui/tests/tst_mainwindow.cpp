@@ -77,7 +77,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(captions(1),
              (QStringList{QStringLiteral("Neu"), QStringLiteral("Bearbeiten/Ändern"), QStringLiteral("Abbrechen"),
                           QStringLiteral("Speichern"), QStringLiteral("Übertragen"), QStringLiteral("Information"),
-                          QStringLiteral("Beenden")}));
+                          QStringLiteral("Beenden"), QStringLiteral("Stoppuhr starten")}));
     QCOMPARE(captions(2),
              (QStringList{QStringLiteral("Alle Daten"), QStringLiteral("Mandate/Mandant"), QStringLiteral("Akten"),
                           QStringLiteral("Practice Group"), QStringLiteral("Aktivitäten")}));
