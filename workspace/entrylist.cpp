@@ -199,6 +199,9 @@ void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
   const int cFileName = q.column(QStringLiteral("file_name"));
   const int cGroup = q.column(QStringLiteral("practice_group_name"));
   const int cActivity = q.column(QStringLiteral("activity_name"));
+  const int cInvoiceTime = q.column(QStringLiteral("invoice_time"));
+  const int cDescription = q.column(QStringLiteral("activity"));
+  const int cNote = q.column(QStringLiteral("note"));
 
   const QLocale locale;
   const QString decimalPoint = locale.decimalPoint();
@@ -254,6 +257,9 @@ void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
     r.text[TimeEntryModel::colPracticeGroup] = NameText(groups, q.integerAt(cGroupId), q, cGroup);
     r.text[TimeEntryModel::colActivity] = NameText(activities, q.integerAt(cActivityId), q, cActivity);
     r.text[TimeEntryModel::colLock] = q.integerAt(cLocked) != 0 ? TimeEntryModel::kLockedText : kNoValue;
+    r.invoiceTime = q.integerAt(cInvoiceTime);
+    r.description = Utf8Text(q.utf8At(cDescription));
+    r.note = Utf8Text(q.utf8At(cNote));
   }
 }
 

@@ -25,6 +25,11 @@ class TimeEntryModel : public QAbstractTableModel {
     std::array<QString, kColumns> text;
     qint64 id = 0;
     RowState state = RowState::Normal;
+    // Read with the row but not shown in a column: the billable minutes, the
+    // description and the note (for the export of the list).
+    qint64 invoiceTime = 0;
+    QString description;
+    QString note;
   };
 
   explicit TimeEntryModel(QObject* parent = nullptr);

@@ -57,6 +57,10 @@ class IMainView {
 
   // Start-up panel "Daten werden geladen"; shown at once (repainted).
   virtual void setStartPanelVisible(bool visible) = 0;
+
+  // Export of the list: asks for the file to write in a save dialog that starts
+  // at proposedPath; an empty text when the user cancels.
+  virtual QString askExportPath(const QString& proposedPath) = 0;
 };
 
 }  // namespace kairon
