@@ -89,6 +89,7 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   nameControls();
   connectHandlers();
   setTabOrderOfPanel();
+  createFasterEntry();
 
   startup_ = std::make_unique<Startup>(dm_, *ws_, auth_, *prompter_, *this);
   // The start-up's sign-in loop: an error of an attempt ends the start-up step,

@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "sync/session.h"
+#include "workspace/entryexport.h"
 #include "workspace/mainview.h"
 
 class QAbstractButton;
@@ -88,6 +89,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   int selectedEntryRow() const override;
   void setStatusCount(const QString& text) override;
   void setStartPanelVisible(bool visible) override;
+  // The save dialog of the export (frmMainFaster.cpp).
+  QString askExportPath(const QString& proposedPath) override;
 
   // IAppControl
   void terminate() override;
@@ -189,6 +192,15 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QAction* EntryLock = nullptr;
   std::array<QLabel*, 4> stBarStandard{};
 
+  // Copying an entry, the choosers' search and the export of the list
+  // (frmMainFaster.cpp): the list's third menu item, the ribbon button
+  // "Exportieren" in "Senden ..." and its action.
+  QAction* EntryCopy = nullptr;
+  QAction* actExport = nullptr;
+  QToolButton* mBtnExport = nullptr;
+  void EntryCopyClick();
+  void actExportExecute();
+
   // The three buttons of a mode command: entry panel, quick-access bar, ribbon.
   std::array<QAbstractButton*, 3> buttonsOf(ModeCommand command) const;
 
@@ -199,6 +211,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void nameControls();
   void connectHandlers();
   void setTabOrderOfPanel();
+  void createFasterEntry();
 
   // Runs one handler of the logic; no exception leaves it.
   bool run(const std::function<void()>& command);
@@ -230,6 +243,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   std::unique_ptr<TimeWorkspace> ws_;
   std::unique_ptr<TServerSync> sync_;
   std::unique_ptr<Startup> startup_;
+  std::unique_ptr<EntryExport> export_;
   QTimer Timer1;
 
   // The regions (children of the window).

@@ -73,8 +73,10 @@ EntryExport::EntryExport(TimeWorkspace& ws) : ws_(ws) {}
 
 QString EntryExport::proposedPath() const {
   QString folder = lastFolder_;
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty()) folder = QDir::homePath();
+  if (folder.isEmpty()) {
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  }
   const QString name =
       QStringLiteral("Zeiteintraege-") + ws_.dtDatum.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
   return QDir(folder).filePath(name);

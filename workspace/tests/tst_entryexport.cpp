@@ -175,8 +175,9 @@ void EntryExportTest::exportCommand() {
   b.view.exportAnswer = path;
   EntryExport ex(b.ws);
   QVERIFY(b.run([&] { ex.actExportExecute(); }));
-  QCOMPARE(b.view.exportProposals, QStringList{QDir(documents.isEmpty() ? QDir::homePath() : documents)
-                                                   .filePath(QStringLiteral("Zeiteintraege-2012-11-05.csv"))});
+  QCOMPARE(b.view.exportProposals,
+           QStringList{QDir(documents.isEmpty() || !QDir(documents).exists() ? QDir::homePath() : documents)
+                           .filePath(QStringLiteral("Zeiteintraege-2012-11-05.csv"))});
   QCOMPARE(FileBytes(path), kBom + kHeader + kPlaceholders + kComplete);
   QCOMPARE(b.prompter.texts(),
            QStringList{QStringLiteral("2 Zeiteinträge wurden exportiert:\r\n") + QDir::toNativeSeparators(path)});
