@@ -18,10 +18,14 @@ namespace {
 
 // Types `before` into the chooser unmeasured, then measures the keystroke of
 // `key` until the pop-up shows the new search (events processed).
-double KeystrokeMs(QComboBox* c, const QString& before, QChar key, int expectOffered) {
+double KeystrokeMs(QComboBox* c, const QString& before, QChar key, int expectOffered,
+                   const std::function<void()>& prepare = {}) {
   std::vector<double> times;
   for (int run = 0; run < 22; ++run) {
-    c->lineEdit()->clear();
+    if (prepare) prepare();
+    // Emptied as a user does it, so that the search starts from nothing.
+    c->lineEdit()->selectAll();
+    QTest::keyClick(c->lineEdit(), Qt::Key_Backspace);
     c->completer()->popup()->hide();
     QTest::keyClicks(c->lineEdit(), before);
     QApplication::processEvents();
@@ -62,6 +66,11 @@ void BenchChooserSearch() {
   // The first letter offers every file ("gegen Meier" is in every name).
   const double all = KeystrokeMs(c, QString(), QLatin1Char('m'), kFilesOfProject);
   Report("chooser search: first keystroke, all offered", QStringLiteral("%1 case files").arg(kFilesOfProject), all,
+         "ms", 20);
+  // The first keystroke after the project was chosen again: the search folds
+  // the 5,000 fresh names first.
+  const double fresh = KeystrokeMs(c, QString(), QLatin1Char('m'), kFilesOfProject, [&] { ws.cboxProjectChange(); });
+  Report("chooser search: first keystroke, fresh list", QStringLiteral("%1 case files").arg(kFilesOfProject), fresh,
          "ms", 20);
   // A narrowing keystroke: "akte 12" to "akte 121".
   int expected = 0;
