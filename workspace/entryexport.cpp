@@ -43,12 +43,25 @@ QString CsvField(const QString& text) {
   return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
+namespace {
+
+// Stunden as the list's "#0.00" form, with a decimal comma whatever the
+// system's settings, since the file is for a spreadsheet under German ones.
+QString HoursField(const TimeEntryModel::Row& r) {
+  bool ok = false;
+  const qint64 minutes = r.text[TimeEntryModel::colMinute].toLongLong(&ok);
+  if (!ok) return r.text[TimeEntryModel::colIndustrie];
+  return IndustrialHoursText(minutes, QStringLiteral(","), QStringLiteral("-"));
+}
+
+}  // namespace
+
 QByteArray EntryListCsv(const TimeEntryModel& list) {
   QString text = kHeader + QStringLiteral("\r\n");
   for (int i = 0; i < list.count(); ++i) {
     const TimeEntryModel::Row& r = list.row(i);
     const QString fields[] = {r.text[TimeEntryModel::colDatum],
-                              r.text[TimeEntryModel::colIndustrie],
+                              HoursField(r),
                               r.text[TimeEntryModel::colMinute],
                               QString::number(r.invoiceTime),
                               r.text[TimeEntryModel::colProject],

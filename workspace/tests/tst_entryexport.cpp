@@ -82,6 +82,7 @@ class EntryExportTest : public QObject {
   void dayViewBytes();
   void showAllViewBytes();
   void writesTheListAsShownNotTheDatabase();
+  void decimalCommaUnderOtherSettings();
   void exportCommand();
   void oneEntryAndNoEntry();
   void cancelWritesNothing();
@@ -162,6 +163,15 @@ void EntryExportTest::writesTheListAsShownNotTheDatabase() {
                      "real_time, invoice_time, time, str_real_time, str_invoice_time) VALUES "
                      "(12, 7, 3, 5, 'neu', '', 10, 10, '2012-11-05', '10', '10')"));
   QCOMPARE(EntryListCsv(b.ws.lvTimeEntries), kBom + kHeader + kPlaceholders + kComplete);
+}
+
+// Under English settings the list shows 1.50; the file still holds 1,50.
+void EntryExportTest::decimalCommaUnderOtherSettings() {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  bench->ws.RefreshEntryList();
+  PinGermanLocale();
+  QCOMPARE(bench->ws.lvTimeEntries.text(1, TimeEntryModel::colIndustrie), QStringLiteral("1.50"));
+  QCOMPARE(EntryListCsv(bench->ws.lvTimeEntries), kBom + kHeader + kPlaceholders + kComplete);
 }
 
 void EntryExportTest::exportCommand() {
