@@ -89,7 +89,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   int selectedEntryRow() const override;
   void setStatusCount(const QString& text) override;
   void setStartPanelVisible(bool visible) override;
-  // The save dialog of the export (frmMainFaster.cpp).
+  // The save dialog of the export.
   QString askExportPath(const QString& proposedPath) override;
 
   // IAppControl
@@ -111,6 +111,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void actGetPracticeGroupExecute();
   void actGetActivityExecute();
   void actInfoExecute();
+  // Beyond ActionList1: the export of the list.
+  void actExportExecute();
 
   // Controls, named as the program's form names them; they belong to the
   // regions.
@@ -129,6 +131,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QAction* actGetPracticeGroup = nullptr;
   QAction* actGetActivity = nullptr;
   QAction* actInfo = nullptr;
+  QAction* actExport = nullptr;
 
   // Ribbon and quick-access bar.
   TRibbonPager* AdvToolBarPager1 = nullptr;
@@ -138,6 +141,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QToolButton* mBtnCancel = nullptr;
   QToolButton* mBtnSave = nullptr;
   QToolButton* mBtnSend = nullptr;
+  QToolButton* mBtnExport = nullptr;
   QToolButton* AdvGlowButton1 = nullptr;
   QToolButton* AdvGlowButton2 = nullptr;
   QToolButton* mBtnGetAllDates = nullptr;
@@ -190,16 +194,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QMenu* menuEntryAdditional = nullptr;
   QAction* EntryDelete = nullptr;
   QAction* EntryLock = nullptr;
-  std::array<QLabel*, 4> stBarStandard{};
-
-  // Copying an entry, the choosers' search and the export of the list
-  // (frmMainFaster.cpp): the list's third menu item, the ribbon button
-  // "Exportieren" in "Senden ..." and its action.
   QAction* EntryCopy = nullptr;
-  QAction* actExport = nullptr;
-  QToolButton* mBtnExport = nullptr;
-  void EntryCopyClick();
-  void actExportExecute();
+  std::array<QLabel*, 4> stBarStandard{};
 
   // The three buttons of a mode command: entry panel, quick-access bar, ribbon.
   std::array<QAbstractButton*, 3> buttonsOf(ModeCommand command) const;
@@ -211,7 +207,6 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void nameControls();
   void connectHandlers();
   void setTabOrderOfPanel();
-  void createFasterEntry();
 
   // Runs one handler of the logic; no exception leaves it.
   bool run(const std::function<void()>& command);
@@ -232,6 +227,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void lvTimeEntriesClick();
   void EntryDeleteClick();
   void EntryLockClick();
+  void EntryCopyClick();
 
   TDataModuleMain& dm_;
   std::unique_ptr<IPrompter> ownPrompter_;

@@ -56,6 +56,8 @@ const char* fileName(Img image) {
       return "login";
     case Img::Ok:
       return "ok";
+    case Img::Export:
+      return "export";
   }
   return "information";
 }

@@ -31,6 +31,8 @@ enum class Img {
   Calendar,
   Login,
   Ok,
+  // The button "Exportieren" (export of the list).
+  Export,
 };
 
 // The resource path of a picture, e.g. ":/icons/new.svg".
