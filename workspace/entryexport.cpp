@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "common/prompter.h"
+#include "store/dmMain.h"
 #include "workspace/workspace.h"
 
 namespace kairon {
@@ -68,8 +69,8 @@ QByteArray EntryListCsv(const TimeEntryModel& list) {
                               r.text[TimeEntryModel::colFile],
                               r.text[TimeEntryModel::colPracticeGroup],
                               r.text[TimeEntryModel::colActivity],
-                              r.description,
-                              r.note,
+                              Utf8Text(r.description),
+                              Utf8Text(r.note),
                               r.text[TimeEntryModel::colLock]};
     bool first = true;
     for (const QString& f : fields) {

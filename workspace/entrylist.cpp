@@ -257,9 +257,19 @@ void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
     r.text[TimeEntryModel::colPracticeGroup] = NameText(groups, q.integerAt(cGroupId), q, cGroup);
     r.text[TimeEntryModel::colActivity] = NameText(activities, q.integerAt(cActivityId), q, cActivity);
     r.text[TimeEntryModel::colLock] = q.integerAt(cLocked) != 0 ? TimeEntryModel::kLockedText : kNoValue;
+    // Kept as the stored bytes: copied, not converted. A value like the row
+    // before's is shared with it.
     r.invoiceTime = q.integerAt(cInvoiceTime);
-    r.description = Utf8Text(q.utf8At(cDescription));
-    r.note = Utf8Text(q.utf8At(cNote));
+    const QByteArrayView description = q.utf8At(cDescription);
+    const QByteArrayView note = q.utf8At(cNote);
+    if (rows.size() > 1 && rows[rows.size() - 2].description == description)
+      r.description = rows[rows.size() - 2].description;
+    else if (!description.isEmpty())
+      r.description = description.toByteArray();
+    if (rows.size() > 1 && rows[rows.size() - 2].note == note)
+      r.note = rows[rows.size() - 2].note;
+    else if (!note.isEmpty())
+      r.note = note.toByteArray();
   }
 }
 

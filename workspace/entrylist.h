@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QColor>
 #include <QVector>
 #include <array>
@@ -26,10 +27,10 @@ class TimeEntryModel : public QAbstractTableModel {
     qint64 id = 0;
     RowState state = RowState::Normal;
     // Read with the row but not shown in a column: the billable minutes, the
-    // description and the note (for the export of the list).
+    // description and the note as their stored UTF-8 (for the export of the list).
     qint64 invoiceTime = 0;
-    QString description;
-    QString note;
+    QByteArray description;
+    QByteArray note;
   };
 
   explicit TimeEntryModel(QObject* parent = nullptr);
