@@ -1,5 +1,5 @@
 // Kairon benchmarks. Run the Release build: `kairon_bench [scenario ...]`
-// with scenarios list, project, download, upload, contrast, startup (all by default).
+// with scenarios list, project, download, upload, contrast, startup, chooser (all by default).
 #include <QApplication>
 #include <QLocale>
 #include <QStringList>
@@ -21,9 +21,11 @@ int main(int argc, char** argv) {
       {QStringLiteral("upload"), kairon::bench::BenchUpload},
       {QStringLiteral("contrast"), kairon::bench::BenchContrast},
       {QStringLiteral("startup"), kairon::bench::BenchStartup},
+      {QStringLiteral("chooser"), kairon::bench::BenchChooserSearch},
   };
   const QStringList order{QStringLiteral("list"),   QStringLiteral("project"),  QStringLiteral("download"),
-                          QStringLiteral("upload"), QStringLiteral("contrast"), QStringLiteral("startup")};
+                          QStringLiteral("upload"), QStringLiteral("contrast"), QStringLiteral("startup"),
+                          QStringLiteral("chooser")};
   QStringList wanted = app.arguments().mid(1);
   if (wanted.isEmpty()) wanted = order;
   for (const QString& name : wanted) {

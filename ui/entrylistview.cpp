@@ -57,6 +57,12 @@ TEntryListView::TEntryListView(TimeEntryModel& model, QWidget* parent) : QTableV
   EntryDelete->setObjectName(QStringLiteral("EntryDelete"));
   EntryLock = menuEntryAdditional->addAction(QStringLiteral("Zeiteintrag sperren/entsperren"));
   EntryLock->setObjectName(QStringLiteral("EntryLock"));
+  // After the two items of deletion and locking. The key is shown here; the
+  // window's shortcut runs it.
+  EntryCopy = menuEntryAdditional->addAction(QStringLiteral("Zeiteintrag kopieren"));
+  EntryCopy->setObjectName(QStringLiteral("EntryCopy"));
+  EntryCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  EntryCopy->setShortcutContext(Qt::WidgetShortcut);
 
   installEventFilter(this);
   viewport()->installEventFilter(this);

@@ -22,6 +22,7 @@ class TEntryListView : public QTableView {
   QMenu* menuEntryAdditional = nullptr;
   QAction* EntryDelete = nullptr;
   QAction* EntryLock = nullptr;
+  QAction* EntryCopy = nullptr;
 
  signals:
   // The left mouse button was let go over the list.

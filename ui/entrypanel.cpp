@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/choosersearch.h"
 #include "ui/icons.h"
 #include "ui/mainactions.h"
 #include "ui/memo.h"
@@ -87,6 +88,8 @@ void TEntryPanel::createForm(TimeWorkspace& ws) {
     QObject::connect(c, &QComboBox::currentIndexChanged, c, [c] {
       if (c->lineEdit()) c->lineEdit()->setCursorPosition(0);
     });
+    // Typing searches the entries by any part of their text.
+    new ChooserSearch(c);
     return c;
   };
 

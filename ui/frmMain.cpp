@@ -4,6 +4,8 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +74,7 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   actGetPracticeGroup = actions.actGetPracticeGroup;
   actGetActivity = actions.actGetActivity;
   actInfo = actions.actInfo;
+  actExport = actions.actExport;
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("clientArea"));
@@ -92,6 +95,7 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   nameControls();
   connectHandlers();
   setTabOrderOfPanel();
+  export_ = std::make_unique<EntryExport>(*ws_);
 
   startup_ = std::make_unique<Startup>(dm_, *ws_, auth_, *prompter_, *this);
   // The start-up's sign-in loop: an error of an attempt ends the start-up step,
@@ -137,6 +141,7 @@ void TformTMSTB::nameControls() {
   mBtnCancel = r.mBtnCancel;
   mBtnSave = r.mBtnSave;
   mBtnSend = r.mBtnSend;
+  mBtnExport = r.mBtnExport;
   AdvGlowButton1 = r.AdvGlowButton1;
   AdvGlowButton2 = r.AdvGlowButton2;
   mBtnStopwatch = r.mBtnStopwatch;
@@ -190,6 +195,7 @@ void TformTMSTB::nameControls() {
   menuEntryAdditional = list_->menuEntryAdditional;
   EntryDelete = list_->EntryDelete;
   EntryLock = list_->EntryLock;
+  EntryCopy = list_->EntryCopy;
   stBarStandard = statusBar_->panels;
 }
 
@@ -208,6 +214,7 @@ void TformTMSTB::connectHandlers() {
   connect(actGetPracticeGroup, &QAction::triggered, this, &TformTMSTB::actGetPracticeGroupExecute);
   connect(actGetActivity, &QAction::triggered, this, &TformTMSTB::actGetActivityExecute);
   connect(actInfo, &QAction::triggered, this, &TformTMSTB::actInfoExecute);
+  connect(actExport, &QAction::triggered, this, &TformTMSTB::actExportExecute);
 
   // A button shows its action's caption and picture; the work mode enables and
   // disables the button, never the action, so the click is bound here.
@@ -245,6 +252,7 @@ void TformTMSTB::connectHandlers() {
   connect(list_, &TEntryListView::deletePressed, this, &TformTMSTB::EntryDeleteClick);
   connect(EntryDelete, &QAction::triggered, this, &TformTMSTB::EntryDeleteClick);
   connect(EntryLock, &QAction::triggered, this, &TformTMSTB::EntryLockClick);
+  connect(EntryCopy, &QAction::triggered, this, &TformTMSTB::EntryCopyClick);
 
   // Keyboard: the shortcuts follow the enabled state of the buttons.
   auto shortcut = [this](const QKeySequence& keys, QAbstractButton* button, QAction* action) {
@@ -262,6 +270,11 @@ void TformTMSTB::connectHandlers() {
   stopwatchKeys->setObjectName(QStringLiteral("scStopwatch"));
   stopwatchKeys->setContext(Qt::WindowShortcut);
   connect(stopwatchKeys, &QShortcut::activated, this, [this] { runButton([this] { actStopwatchExecute(); }); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), mBtnExport, actExport);
+  // Copy the list's selected entry; the command itself refuses without one.
+  auto* copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+  copy->setContext(Qt::WindowShortcut);
+  connect(copy, &QShortcut::activated, this, [this] { runButton([this] { EntryCopyClick(); }); });
 }
 
 void TformTMSTB::setTabOrderOfPanel() {
@@ -385,6 +398,21 @@ void TformTMSTB::setStartPanelVisible(bool visible) {
   panel_->setStartPanelVisible(visible);
   // Painted at once: the lists are loaded right after.
   if (visible && isVisible()) repaint();
+}
+
+QString TformTMSTB::askExportPath(const QString& proposedPath) {
+  QFileDialog dialog(this, QStringLiteral("Zeiteinträge exportieren"));
+  dialog.setObjectName(QStringLiteral("dlgExport"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters({QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("Alle Dateien (*)")});
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  dialog.setDirectory(QFileInfo(proposedPath).absolutePath());
+  dialog.selectFile(QFileInfo(proposedPath).fileName());
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
 }
 
 }  // namespace kairon

@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "sync/session.h"
+#include "workspace/entryexport.h"
 #include "workspace/mainview.h"
 
 class QAbstractButton;
@@ -95,6 +96,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void setWeekTotal(const QString& text) override;
   void setStopwatchRunning(bool running) override;
   void setStopwatchText(const QString& text) override;
+  // The save dialog of the export.
+  QString askExportPath(const QString& proposedPath) override;
 
   // IAppControl
   void terminate() override;
@@ -120,6 +123,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   Stopwatch& stopwatch() { return *stopwatch_; }
   // Ticks each second while the stopwatch runs.
   QTimer& stopwatchTimer() { return stopwatchTick_; }
+  // Beyond ActionList1: the export of the list.
+  void actExportExecute();
 
   // Controls, named as the program's form names them; they belong to the
   // regions.
@@ -138,6 +143,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QAction* actGetPracticeGroup = nullptr;
   QAction* actGetActivity = nullptr;
   QAction* actInfo = nullptr;
+  QAction* actExport = nullptr;
 
   // Ribbon and quick-access bar.
   TRibbonPager* AdvToolBarPager1 = nullptr;
@@ -147,6 +153,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QToolButton* mBtnCancel = nullptr;
   QToolButton* mBtnSave = nullptr;
   QToolButton* mBtnSend = nullptr;
+  QToolButton* mBtnExport = nullptr;
   QToolButton* AdvGlowButton1 = nullptr;
   QToolButton* AdvGlowButton2 = nullptr;
   QToolButton* mBtnStopwatch = nullptr;
@@ -201,6 +208,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QMenu* menuEntryAdditional = nullptr;
   QAction* EntryDelete = nullptr;
   QAction* EntryLock = nullptr;
+  QAction* EntryCopy = nullptr;
   std::array<QLabel*, 4> stBarStandard{};
 
   // The three buttons of a mode command: entry panel, quick-access bar, ribbon.
@@ -233,6 +241,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void lvTimeEntriesClick();
   void EntryDeleteClick();
   void EntryLockClick();
+  void EntryCopyClick();
 
   TDataModuleMain& dm_;
   std::unique_ptr<IPrompter> ownPrompter_;
@@ -244,6 +253,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   std::unique_ptr<TimeWorkspace> ws_;
   std::unique_ptr<TServerSync> sync_;
   std::unique_ptr<Startup> startup_;
+  std::unique_ptr<EntryExport> export_;
   QTimer Timer1;
   // The stopwatch reads the system clock.
   std::unique_ptr<SystemClock> clock_;

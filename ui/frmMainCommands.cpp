@@ -176,4 +176,12 @@ void TformTMSTB::EntryLockClick() {
   run([this] { ws_->EntryLockClick(); });
 }
 
+void TformTMSTB::EntryCopyClick() {
+  run([this] { ws_->EntryCopyClick(); });
+}
+
+void TformTMSTB::actExportExecute() {
+  run([this] { export_->actExportExecute(); });
+}
+
 }  // namespace kairon

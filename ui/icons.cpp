@@ -58,6 +58,8 @@ const char* fileName(Img image) {
       return "ok";
     case Img::Stopwatch:
       return "stopwatch";
+    case Img::Export:
+      return "export";
   }
   return "information";
 }

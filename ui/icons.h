@@ -33,6 +33,8 @@ enum class Img {
   Ok,
   // The ribbon group "Stoppuhr".
   Stopwatch,
+  // The button "Exportieren" (export of the list).
+  Export,
 };
 
 // The resource path of a picture, e.g. ":/icons/new.svg".

@@ -29,6 +29,7 @@ TMainActions TMainActions::Create(QObject* owner) {
   a.actGetPracticeGroup = make(QStringLiteral("actGetPracticeGroup"), QStringLiteral("Practice Group"), std::nullopt);
   a.actGetActivity = make(QStringLiteral("actGetActivity"), QStringLiteral("Aktivitäten"), std::nullopt);
   a.actInfo = make(QStringLiteral("actInfo"), QStringLiteral("Information"), Img::Information);
+  a.actExport = make(QStringLiteral("actExport"), QStringLiteral("Exportieren"), Img::Export);
   return a;
 }
 

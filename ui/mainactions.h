@@ -23,6 +23,8 @@ struct TMainActions {
   QAction* actGetPracticeGroup = nullptr;
   QAction* actGetActivity = nullptr;
   QAction* actInfo = nullptr;
+  // Beyond ActionList1: the export of the list ("Exportieren").
+  QAction* actExport = nullptr;
 
   // Creates the actions, with their captions and pictures, as children of owner.
   static TMainActions Create(QObject* owner);

@@ -37,6 +37,8 @@ TMainRibbon::TMainRibbon(const TMainActions& a, QWidget* parent) : TRibbonPager(
   mBtnSave = large(edit, QStringLiteral("mBtnSave"), a.actSave, Img::Save);
   QWidget* send = addGroup(entries, QStringLiteral("Senden ..."), QStringLiteral("grpSend"));
   mBtnSend = large(send, QStringLiteral("mBtnSend"), a.actTransmit, Img::Transmit);
+  mBtnExport = large(send, QStringLiteral("mBtnExport"), a.actExport, Img::Export);
+  mBtnExport->setToolTip(QStringLiteral("Die Zeiteinträge der Liste als CSV-Datei speichern (Strg+E)"));
   QWidget* program = addGroup(entries, QStringLiteral("Programm"), QStringLiteral("grpProgram"));
   AdvGlowButton1 = large(program, QStringLiteral("AdvGlowButton1"), a.actInfo, Img::Information);
   AdvGlowButton2 = large(program, QStringLiteral("AdvGlowButton2"), a.actExit, Img::Exit);

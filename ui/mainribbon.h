@@ -33,6 +33,7 @@ class TMainRibbon : public TRibbonPager {
   QToolButton* mBtnCancel = nullptr;
   QToolButton* mBtnSave = nullptr;
   QToolButton* mBtnSend = nullptr;
+  QToolButton* mBtnExport = nullptr;
   QToolButton* AdvGlowButton1 = nullptr;
   QToolButton* AdvGlowButton2 = nullptr;
   // Group "Stoppuhr": one button, "Stoppuhr starten" or "Stoppuhr anhalten".

@@ -67,6 +67,9 @@ class IMainView {
   // Stopwatch: the caption of its button and status bar panel 3.
   virtual void setStopwatchRunning(bool running) = 0;
   virtual void setStopwatchText(const QString& text) = 0;
+  // Export of the list: asks for the file to write in a save dialog that starts
+  // at proposedPath; an empty text when the user cancels.
+  virtual QString askExportPath(const QString& proposedPath) = 0;
 };
 
 }  // namespace kairon

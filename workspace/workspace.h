@@ -92,6 +92,8 @@ class TimeWorkspace {
   // Deletion and locking.
   void EntryDeleteClick();
   void EntryLockClick();
+  // Copying: starts a new entry filled from the selected one (entrycopy.cpp).
+  void EntryCopyClick();
 
   TDataModuleMain& dataModule() { return dm_; }
   IPrompter& prompter() { return prompter_; }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QStringList>
 
 #include "workspace/mainview.h"
 
@@ -63,6 +64,13 @@ struct FakeMainView : IMainView {
   void setShowAllChecked(bool c) override { showAll = c; }
   int selectedEntryRow() const override { return selectedRow; }
   void setStatusCount(const QString& t) override { statusCount = t; }
+  // The save dialog of the export: records what it was offered and answers exportAnswer.
+  QStringList exportProposals;
+  QString exportAnswer;
+  QString askExportPath(const QString& proposed) override {
+    exportProposals << proposed;
+    return exportAnswer;
+  }
   void setStartPanelVisible(bool v) override {
     startPanelVisible = v;
     if (v) ++startPanelShownCount;

@@ -1,11 +1,16 @@
 // Saves a picture of the main window with a few entries of today:
 // a complete one, one without working time (light red) and a locked one.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <cstdio>
@@ -32,6 +37,51 @@ int saveDialogs(const QString& dir) {
   return ok ? 0 : 1;
 }
 
+// The case-file chooser "Akte:" of a project with a few more files, "kauf"
+// typed into it and its search pop-up open; the pop-up, a window of its own,
+// is painted onto the picture of the main window where it stands.
+int saveChooserSearch(const QString& out) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  kairon::test::WindowFixture f;
+  f.db.exec(QStringLiteral(
+      "INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES (12, 1, 'A-13', 'Kaufvertrag Müller'), "
+      "(13, 1, 'A-14', 'Verkauf Grundstück Straße'), (14, 1, 'B-2', 'Kündigung Mietvertrag'), "
+      "(15, 1, 'B-3', 'Garage, Kauf auf Raten'), (16, 1, 'C-1', 'Erbschaft Schäfer')"));
+  const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  f.db.insertEntry(1, 10, 5, 7, QStringLiteral("Besprechung mit Mandant"), 90, today);
+  f.db.insertEntry(2, 20, 5, 7, QStringLiteral("Vertragsentwurf"), 45, today);
+  if (!f.start()) {
+    std::fprintf(stderr, "kairon_screenshot: the window did not start\n");
+    return 1;
+  }
+  kairon::TformTMSTB& w = f.window;
+  w.resize(1100, 768);
+  w.showRibbonPage(1);
+  QTest::qWait(50);
+  QTest::mouseClick(w.btnNew, Qt::LeftButton);
+  QTest::keyClicks(w.edtReal, QStringLiteral("1,5"));
+  w.setChooserIndex(kairon::FormField::cboxProject, 1);  // Meier GmbH
+  w.workspace().cboxProjectChange();
+  w.cboxFile->setFocus();
+  QTest::keyClicks(w.cboxFile->lineEdit(), QStringLiteral("kauf"));
+  QTest::qWait(150);
+  QWidget* popup = w.cboxFile->completer()->popup();
+  if (!popup->isVisible()) {
+    std::fprintf(stderr, "kairon_screenshot: the search pop-up is not open\n");
+    return 1;
+  }
+  QPixmap picture = w.grab();
+  {
+    QPainter p(&picture);
+    p.drawPixmap(popup->mapToGlobal(QPoint()) - w.mapToGlobal(QPoint()), popup->grab());
+  }
+  if (!picture.save(out)) {
+    std::fprintf(stderr, "kairon_screenshot: cannot write %s\n", qPrintable(out));
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,9 +89,11 @@ int main(int argc, char** argv) {
   if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--dialogs"))
     return saveDialogs(QString::fromLocal8Bit(argv[2]));
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kairon_screenshot OUTPUT.png [RIBBON-PAGE]\n");
+    std::fprintf(stderr, "usage: kairon_screenshot OUTPUT.png [RIBBON-PAGE | search]\n");
     return 2;
   }
+  if (argc == 3 && QLatin1String(argv[2]) == QLatin1String("search"))
+    return saveChooserSearch(QString::fromLocal8Bit(argv[1]));
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   kairon::test::WindowFixture f;
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));

@@ -76,8 +76,8 @@ class TestMainWindow : public QObject {
     QCOMPARE(captions(0), QStringList{QStringLiteral("Authentifizieren")});
     QCOMPARE(captions(1),
              (QStringList{QStringLiteral("Neu"), QStringLiteral("Bearbeiten/Ändern"), QStringLiteral("Abbrechen"),
-                          QStringLiteral("Speichern"), QStringLiteral("Übertragen"), QStringLiteral("Information"),
-                          QStringLiteral("Beenden"), QStringLiteral("Stoppuhr starten")}));
+                          QStringLiteral("Speichern"), QStringLiteral("Übertragen"), QStringLiteral("Exportieren"),
+                          QStringLiteral("Information"), QStringLiteral("Beenden"), QStringLiteral("Stoppuhr starten")}));
     QCOMPARE(captions(2),
              (QStringList{QStringLiteral("Alle Daten"), QStringLiteral("Mandate/Mandant"), QStringLiteral("Akten"),
                           QStringLiteral("Practice Group"), QStringLiteral("Aktivitäten")}));
