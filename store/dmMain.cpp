@@ -32,7 +32,7 @@ const QString qry_ExportSend = QStringLiteral(
     "AND activity_id > 0 AND real_time > 0 AND activity IS NOT NULL AND activity <> '' AND locked = 0 "
     "ORDER BY id");
 const QString qry_InsertFile = QStringLiteral(
-    "INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES "
+    "INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES  "
     "(:id, :project_id, :file_number, :file_name)");
 }  // namespace sql
 

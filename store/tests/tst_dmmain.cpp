@@ -44,6 +44,33 @@ class TestDmMain : public QObject {
     QVERIFY_THROWS_EXCEPTION(DatabaseError, dm.Open(path));
   }
 
+  // The statements stored as two lines: the line break between them counts as
+  // a blank of its own, so a line that ends in a blank gives two.
+  void twoLineStatementTexts_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("qry_Projects") << sql::qry_Projects
+                                  << QStringLiteral("SELECT id, projekt_name FROM tblProject ORDER BY projekt_name");
+    QTest::newRow("qry_Files") << sql::qry_Files
+                               << QStringLiteral(
+                                      "SELECT id, project_id, file_number, file_name FROM tblFiles WHERE project_id = "
+                                      ":projectID");
+    QTest::newRow("qryx_PracticeGroup")
+        << sql::qryx_PracticeGroup
+        << QStringLiteral("SELECT id, practice_group_name FROM tblPractice_Group ORDER BY practice_group_name");
+    QTest::newRow("qry_Activity") << sql::qry_Activity
+                                  << QStringLiteral("SELECT id, activity_name FROM tblActivity ORDER BY activity_name");
+    QTest::newRow("qry_InsertFile") << sql::qry_InsertFile
+                                    << QStringLiteral(
+                                           "INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES  "
+                                           "(:id, :project_id, :file_number, :file_name)");
+  }
+  void twoLineStatementTexts() {
+    QFETCH(QString, statement);
+    QFETCH(QString, text);
+    QCOMPARE(statement, text);
+  }
+
   void openPathWithSpecialCharacters() {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Zeit #1 ä"));
