@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -69,6 +71,35 @@ class TestDmMain : public QObject {
     QFETCH(QString, statement);
     QFETCH(QString, text);
     QCOMPARE(statement, text);
+  }
+
+  // A file locked by another program opens; the lock makes the statements
+  // fail until it is released.
+  void openLockedFile() {
+    TempDatabase t;
+    const QString path = t.path();
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    TDataModuleMain dm;
+    dm.setBusyTimeoutMs(50);
+    bool opened = false;
+    QString failure;
+    try {
+      dm.Open(path);
+      opened = true;
+      TQuery q(dm, sql::qry_Config);
+      q.Open();
+    } catch (const DatabaseError& e) {
+      failure = e.text();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QVERIFY(opened);
+    QCOMPARE(failure, QStringLiteral("database is locked"));
+    TQuery q(dm, sql::qry_Config);
+    q.Open();
+    QCOMPARE(q.asString(QStringLiteral("fielddesc")), QStringLiteral("url"));
   }
 
   void openPathWithSpecialCharacters() {
