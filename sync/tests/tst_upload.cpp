@@ -145,9 +145,6 @@ class TestUpload : public QObject {
     QTest::newRow("without failure list")
         << Reply(R"({"s":true,"a":"E1","b":"kaputt"})", R"({"r":0,"ok":0,"bad":2})") << box << QList<qint64>{17, 18}
         << QStringLiteral("Übertragung abgeschlossen!\r\nKorrekt übertragen: 0\r\nNicht übertragen: 2");
-    QTest::newRow("data null") << Reply(R"({"s":true,"a":"E1","b":"kaputt"})", "null") << box << QList<qint64>{17, 18}
-                               << QStringLiteral(
-                                      "Übertragung abgeschlossen!\r\nKorrekt übertragen: \r\nNicht übertragen: ");
     QTest::newRow("three texts") << Reply(R"({"s":true,"a":"A","b":"B","c":"C"})", R"({"r":0,"ok":0,"bad":2})")
                                  << QStringLiteral("Fehler beim Übertragen der Zeiteinträge!\r\nFehler: A - BC")
                                  << QList<qint64>{17, 18}
@@ -189,6 +186,20 @@ class TestUpload : public QObject {
     QTest::newRow("position 1.5") << Reply(R"({"s":false})", R"({"r":0,"ok":1,"bad":1,"f":[1.5]})") << badList;
     QTest::newRow("position 1.0") << Reply(R"({"s":true,"a":"x"})", R"({"r":0,"ok":1,"bad":1,"f":[1.0]})") << badList;
     QTest::newRow("list not array") << Reply(R"({"s":false})", R"({"r":0,"ok":1,"bad":1,"f":"1"})") << badList;
+    QTest::newRow("position 1e0") << Reply(R"({"s":false})", R"({"r":0,"ok":1,"bad":1,"f":[1e0]})") << badList;
+    QTest::newRow("list null") << Reply(R"({"s":false})", R"({"r":0,"ok":1,"bad":1,"f":null})") << badList;
+    // A reported server error does not excuse a reply of the wrong shape: no
+    // error box, no closing box, nothing marked.
+    const QByteArray failed = R"({"s":true,"a":"E1","b":"kaputt"})";
+    const QString noObject = bad + QStringLiteral("Das Element \"data\" ist kein Objekt!");
+    QTest::newRow("error, data null") << Reply(failed, "null") << noObject;
+    QTest::newRow("error, data array") << Reply(failed, "[0,2,0,[]]") << noObject;
+    QTest::newRow("error, data text") << Reply(failed, R"("nichts")") << noObject;
+    QTest::newRow("error, list not array") << Reply(failed, R"({"r":0,"ok":1,"bad":1,"f":"1"})") << badList;
+    QTest::newRow("error, list null") << Reply(failed, R"({"r":0,"ok":1,"bad":1,"f":null})") << badList;
+    QTest::newRow("error, list object") << Reply(failed, R"({"r":0,"ok":1,"bad":1,"f":{"a":1}})") << badList;
+    QTest::newRow("error, position as string") << Reply(failed, R"({"r":0,"ok":1,"bad":1,"f":["1"]})") << badList;
+    QTest::newRow("error, position 1e0") << Reply(failed, R"({"r":0,"ok":1,"bad":1,"f":[1e0]})") << badList;
     QTest::newRow("transport") << QByteArray() << QStringLiteral("HTTP/1.1 500 Internal Server Error.");
   }
   void wrongShapeMarksNothing() {
