@@ -203,6 +203,12 @@ Transaction::~Transaction() {
   }
 }
 
+bool Transaction::active() const {
+  if (!open_) return false;
+  sqlite3* db = dm_.handle();
+  return db && sqlite3_get_autocommit(db) == 0;
+}
+
 void Transaction::commit() {
   if (!open_) return;
   if (dm_.transactionDepth_ == 1) {

@@ -109,11 +109,25 @@ void TServerSync::actTransmitExecute() {
     } catch (const DatabaseError&) {
       // Without a transaction each statement is committed on its own.
     }
-    for (const QString& id : lbExportID) {
+    QStringList queue = lbExportID;
+    QStringList markedInTransaction;
+    for (qsizetype i = 0; i < queue.size(); ++i) {
+      const QString id = queue[i];
       try {
         dm.scriptAction(QStringLiteral("UPDATE tblTimeEntries SET import_yn = 1 WHERE id = ") + id);
+        if (transaction) markedInTransaction << id;
       } catch (const DatabaseError&) {
         prompter.showPlain(QStringLiteral("ID= ") + id + QStringLiteral(" konnte nicht gespeichert werden!"));
+        if (transaction && !transaction->active()) {
+          // SQLite has rolled the transaction back by itself: the entries
+          // marked in it are pending again. They are marked once more, and
+          // every statement from here on is committed on its own, so what
+          // the boxes report is what the file holds.
+          transaction.reset();
+          queue = markedInTransaction + queue.mid(i + 1);
+          markedInTransaction.clear();
+          i = -1;
+        }
       }
     }
     if (transaction) {

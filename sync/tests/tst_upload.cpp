@@ -1,5 +1,6 @@
 // Upload: which entries go, the question, the request bytes, and how the
 // reply decides what is marked as transmitted.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "sync/tests/syncrig.h"
@@ -304,6 +305,40 @@ class TestUpload : public QObject {
     QCOMPARE(rig.prompter.texts(Kind::Plain), QStringList{QStringLiteral("ID= 17 konnte nicht gespeichert werden!")});
     QCOMPARE(Pending(rig), QList<qint64>{17});
     QCOMPARE(rig.prompter.texts(Kind::Info).size(), 1);
+  }
+
+  // The file may not grow: the marking runs out of room part of the way, and
+  // SQLite rolls back the whole transaction by itself. Every entry that was
+  // not reported as unsaved is marked in the file, every reported one is still
+  // pending, and the command ends with its closing box.
+  void markingOutOfRoomTellsTheTruth() {
+    SyncRig rig;
+    QList<qint64> ids;
+    for (qint64 id = 1; id <= 60; ++id) {
+      Row r{id};
+      r.note = SqlText(QString(200, QChar(u'A' + int(id % 26))));
+      Insert(rig, r);
+      ids << id;
+    }
+    const qint64 pages = rig.db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    rig.db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    rig.reply(Reply(R"({"s":false})", R"({"r":0,"ok":60,"bad":0,"f":[]})"));
+    QCOMPARE(rig.run([&] { rig.sync.actTransmitExecute(); }), QString());
+
+    QList<qint64> reported;
+    for (const QString& text : rig.prompter.texts(Kind::Plain)) {
+      QVERIFY2(
+          text.startsWith(QStringLiteral("ID= ")) && text.endsWith(QStringLiteral(" konnte nicht gespeichert werden!")),
+          qPrintable(text));
+      reported << text.mid(4, text.indexOf(QLatin1Char(' '), 4) - 4).toLongLong();
+    }
+    QVERIFY2(!reported.isEmpty(), "the marking ran out of room");
+    std::sort(reported.begin(), reported.end());
+    QCOMPARE(Pending(rig), reported);
+    QCOMPARE(
+        rig.prompter.texts(Kind::Info),
+        QStringList{QStringLiteral("Übertragung abgeschlossen!\r\nKorrekt übertragen: 60\r\nNicht übertragen: 0")});
+    QCOMPARE(rig.prompter.texts(Kind::CommandError), QStringList());
   }
 
   void modeNotShow() {
