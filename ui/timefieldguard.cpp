@@ -1,9 +1,12 @@
 #include "ui/timefieldguard.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTimer>
 #include <optional>
 
@@ -28,6 +31,8 @@ bool TTimeFieldGuard::eventFilter(QObject* watched, QEvent* event) {
   if (watched == real_ || watched == invoiced_) {
     auto* field = static_cast<QLineEdit*>(watched);
     if (event->type() == QEvent::KeyPress) return keyPress(field, event);
+    if (event->type() == QEvent::InputMethod) return inputMethod(field, event);
+    if (event->type() == QEvent::Drop) return drop(field, event);
     if (event->type() == QEvent::FocusOut) focusOut(field, event);
   }
   return QObject::eventFilter(watched, event);
@@ -53,6 +58,47 @@ bool TTimeFieldGuard::keyPress(QLineEdit* field, QEvent* event) {
                        ushort(passed.size()));
     QCoreApplication::sendEvent(field, &replaced);
   }
+  return true;
+}
+
+namespace {
+QString FilteredTimeText(const QString& text) {
+  QString passed;
+  for (QChar c : text)
+    if (const std::optional<QChar> f = FilterTimeKey(c)) passed += *f;
+  return passed;
+}
+}  // namespace
+
+bool TTimeFieldGuard::inputMethod(QLineEdit* field, QEvent* event) {
+  // Text committed by an input method or a dead key (´ then e commits é).
+  auto* ie = static_cast<QInputMethodEvent*>(event);
+  const QString committed = ie->commitString();
+  const QString passed = FilteredTimeText(committed);
+  if (passed == committed) return false;
+  QInputMethodEvent replaced(ie->preeditString(), ie->attributes());
+  replaced.setCommitString(passed, ie->replacementStart(), ie->replacementLength());
+  QCoreApplication::sendEvent(field, &replaced);
+  return true;
+}
+
+bool TTimeFieldGuard::drop(QLineEdit* field, QEvent* event) {
+  auto* de = static_cast<QDropEvent*>(event);
+  const QMimeData* mime = de->mimeData();
+  if (!mime || !mime->hasText()) return false;
+  const QString dropped = mime->text();
+  const QString passed = FilteredTimeText(dropped);
+  if (passed == dropped) return false;
+  if (passed.isEmpty()) {
+    de->ignore();
+    return true;
+  }
+  QMimeData filtered;
+  filtered.setText(passed);
+  QDropEvent replaced(de->position(), de->possibleActions(), &filtered, de->buttons(), de->modifiers());
+  QCoreApplication::sendEvent(field, &replaced);
+  de->setDropAction(replaced.dropAction());
+  de->setAccepted(replaced.isAccepted());
   return true;
 }
 
