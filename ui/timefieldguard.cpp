@@ -1,5 +1,7 @@
 #include "ui/timefieldguard.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -142,6 +144,21 @@ void TTimeFieldGuard::applyRefocus() {
   QPointer<QWidget> target = pendingRefocus_;
   pendingRefocus_ = nullptr;
   if (!target) return;
+  // The click that left the field may have opened a chooser's pop-up; it
+  // would take the keys meant to correct the refused text.
+  bool closedPopup = false;
+  for (int open = 0; open < 8; ++open) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) break;
+    if (auto* chooser = qobject_cast<QComboBox*>(popup->parentWidget()))
+      chooser->hidePopup();
+    else
+      popup->close();
+    closedPopup = true;
+  }
+  // The keyboard goes back to the field's window, also where no window
+  // manager hands it back once the pop-up is gone.
+  if (closedPopup) target->window()->activateWindow();
   refocusing_ = true;
   target->setFocus(Qt::OtherFocusReason);
   refocusing_ = false;

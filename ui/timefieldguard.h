@@ -16,7 +16,8 @@ namespace kairon {
 // leaves it.
 //
 // The refusal bookkeeping lives here: a field that refuses its text takes the
-// focus back once the move away is done, and until then a click that tried to
+// focus back once the move away is done (closing a chooser's pop-up that the
+// move opened), and until then a click that tried to
 // leave it does nothing (refusing() answers true; runUnlessRefusing() skips).
 class TTimeFieldGuard : public QObject {
   Q_OBJECT

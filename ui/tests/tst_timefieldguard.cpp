@@ -131,6 +131,28 @@ class TestTimeFieldGuard : public QObject {
     QCOMPARE(e->text(), shown);
   }
 
+  // A refusal closes the pop-up of the chooser whose click left the field, so
+  // the keys typed to correct the time reach the refused field.
+  void refusalClosesChooserPopup() {
+    WindowFixture f;
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    QTest::mouseClick(w.btnNew, Qt::LeftButton);
+    QTest::keyClicks(w.edtReal, QStringLiteral("1,2,3"));
+    // The chooser's arrow opens its pop-up.
+    QTest::mouseClick(w.cboxProject, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(w.cboxProject->width() - 4, w.cboxProject->height() / 2));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtReal));
+    QTest::qWait(50);
+    QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Format der Eingabe wird nicht unterstützt!")});
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    // Keys go where the window system sends them: to an open pop-up first,
+    // else to the focused field.
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("2"));
+    QCOMPARE(w.edtReal->text(), QStringLiteral("2"));
+    QCOMPARE(w.cboxProject->currentIndex(), -1);
+  }
+
   // A refused text takes the focus back into the field that was left, whatever
   // took the focus, and the text stays for correction.
   void refusedTimeTakesFocusBack_data() {
