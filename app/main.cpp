@@ -4,12 +4,12 @@
 #include "app/startup.h"
 #include "common/prompter.h"
 #include "store/dmMain.h"
+#include "ui/application.h"
 #include "ui/frmMain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(kairon::kAppTitle);
-  QApplication::setApplicationDisplayName(kairon::kAppTitle);
+  kairon::PrepareApplication(app);
 
   kairon::TDataModuleMain dataModuleMain;
   kairon::TformTMSTB formTMSTB(dataModuleMain);

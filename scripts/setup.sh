@@ -8,6 +8,7 @@ packages=(
   qt6-svg-dev libqt6svg6
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   sqlite3 libsqlite3-dev cmake g++ make pkg-config
+  xvfb xauth x11-utils qt6-translations-l10n
 )
 if [ "${KAIRON_SETUP_EXTRA:-}" != "" ]; then
   # shellcheck disable=SC2206

@@ -32,7 +32,7 @@ const QString qry_ExportSend = QStringLiteral(
     "AND activity_id > 0 AND real_time > 0 AND activity IS NOT NULL AND activity <> '' AND locked = 0 "
     "ORDER BY id");
 const QString qry_InsertFile = QStringLiteral(
-    "INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES "
+    "INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES  "
     "(:id, :project_id, :file_number, :file_name)");
 }  // namespace sql
 
@@ -44,6 +44,28 @@ QString ErrorText(const QSqlError& e) {
   if (t.isEmpty()) t = e.text();
   if (t.isEmpty()) t = QStringLiteral("Unbekannter Datenbankfehler");
   return t;
+}
+// Reads the schema once. Answers the failure text, or empty when the file is
+// a database; a lock held by another connection (busy or locked) counts as one.
+QString ProbeDatabase(const QSqlDatabase& db) {
+  const QVariant v = db.driver()->handle();
+  if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return QStringLiteral("Unbekannter Datenbankfehler");
+  sqlite3* handle = *static_cast<sqlite3* const*>(v.constData());
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
+  sqlite3_finalize(stmt);
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return QString();
+    default:
+      return text.isEmpty() ? QStringLiteral("Unbekannter Datenbankfehler") : text;
+  }
 }
 }  // namespace
 
@@ -70,13 +92,18 @@ void TDataModuleMain::Open(const QString& path) {
     if (!db.open()) {
       failure = ErrorText(db.lastError());
     } else {
-      // A file that is not a database fails here rather than with the first statement.
-      QSqlQuery probe(db);
-      if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) failure = ErrorText(probe.lastError());
-      // A page cache large enough for years of entries and the master tables,
-      // so listing all pending entries does not re-read pages from the file.
-      else
-        probe.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+      // A file that is not a database fails here rather than with the first
+      // statement. A file that another program holds locked is a database all
+      // the same: the lock is the failure of the statements that meet it.
+      const QString probeFailure = ProbeDatabase(db);
+      if (!probeFailure.isEmpty()) {
+        failure = probeFailure;
+      } else {
+        // A page cache large enough for years of entries and the master tables,
+        // so listing all pending entries does not re-read pages from the file.
+        QSqlQuery cache(db);
+        cache.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+      }
     }
     if (!failure.isEmpty()) {
       db.close();
@@ -174,6 +201,12 @@ Transaction::~Transaction() {
     QSqlQuery q(dm_.database());
     q.exec(QStringLiteral("ROLLBACK"));
   }
+}
+
+bool Transaction::active() const {
+  if (!open_) return false;
+  sqlite3* db = dm_.handle();
+  return db && sqlite3_get_autocommit(db) == 0;
 }
 
 void Transaction::commit() {

@@ -75,6 +75,11 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   void commit();
+  // Whether the database still holds the transaction open. After a failed
+  // statement SQLite may have rolled the whole transaction back by itself (a
+  // full disk, an I/O error, no memory); every statement after that is
+  // committed on its own, and what was done inside the transaction is gone.
+  bool active() const;
 
  private:
   TDataModuleMain& dm_;

@@ -38,9 +38,11 @@ QString IdText(const Json& value) {
 
 // The rows of "data": an array of objects with at least `members` members
 // each. Rows that are not objects or too short end the command; so does an id
-// (at the positions in idPositions) that is not an integer. Nothing has been
-// written when it throws.
-QList<QStringList> ReadRows(const ServerReply& reply, std::size_t members, std::initializer_list<std::size_t> ids) {
+// (at the positions in ids) that is not an integer. An id at the positions in
+// boundIds is bound as a parameter: an integer is taken as its digits,
+// anything else as its value text. Nothing has been written when it throws.
+QList<QStringList> ReadRows(const ServerReply& reply, std::size_t members, std::initializer_list<std::size_t> ids,
+                            std::initializer_list<std::size_t> boundIds = {}) {
   const Json* data = reply.data();
   if (!data || !data->is_array())
     throw CommandError(BadReplyText(QStringLiteral("Das Element \"data\" fehlt oder ist keine Liste!")));
@@ -61,6 +63,10 @@ QList<QStringList> ReadRows(const ServerReply& reply, std::size_t members, std::
       // The id goes into the statement text: anything but an integer is refused.
       if (id.isEmpty()) throw CommandError(kInsertFailed);
       texts[qsizetype(i)] = id;
+    }
+    for (const std::size_t i : boundIds) {
+      const QString id = IdText(*MemberAt(row, i));
+      if (!id.isEmpty()) texts[qsizetype(i)] = id;
     }
     rows << texts;
   }
@@ -169,7 +175,10 @@ void TServerSync::actGetActivityExecute() {
 
 void TServerSync::actGetFilesExecute() {
   const ServerReply reply = fetchRows(QStringLiteral("getFiles"));
-  const QList<QStringList> rows = ReadRows(reply, 4, {0, 1});
+  // The file id must be an integer; the project id is bound as text, so one
+  // that is not an integer is stored as received and the file belongs to no
+  // project.
+  const QList<QStringList> rows = ReadRows(reply, 4, {0}, {1});
 
   TDataModuleMain& dm = ws_.dataModule();
   {
@@ -182,7 +191,7 @@ void TServerSync::actGetFilesExecute() {
     }
     try {
       dm.qry_InsertFile(QStringLiteral("-1"), QStringLiteral("-1"), Text(QString()), Text(QString()));
-      for (const QStringList& row : rows) dm.qry_InsertFile(row[0], row[1], Text(row[2]), Text(row[3]));
+      for (const QStringList& row : rows) dm.qry_InsertFile(row[0], Text(row[1]), Text(row[2]), Text(row[3]));
       transaction->commit();
     } catch (const DatabaseError&) {
       throw CommandError(kInsertFailed);

@@ -50,9 +50,13 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
 
 QString FailureText(CURLcode code, const char* detail) {
   switch (code) {
-    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
       return QStringLiteral("Die Serveradresse ist ungültig! Erlaubt sind nur http- und https-Adressen.");
+    // The address was checked before the request: curl names an unsupported
+    // protocol only for an answer without an HTTP status line (HTTP/0.9).
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+      return QStringLiteral("Die Antwort des Servers ist keine HTTP-Antwort!");
     case CURLE_COULDNT_RESOLVE_HOST:
       return QStringLiteral("Der Server wurde nicht gefunden! Keine Verbindung möglich.");
     case CURLE_COULDNT_CONNECT:
@@ -116,7 +120,7 @@ PostResult ServerExchange::perform(const QString& url, const QByteArray& body) {
   const QString scheme = parsed.scheme().toLower();
   if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
       parsed.host().isEmpty())
-    return {false, FailureText(CURLE_UNSUPPORTED_PROTOCOL, nullptr)};
+    return {false, FailureText(CURLE_URL_MALFORMAT, nullptr)};
 
   CURL* curl = curl_easy_init();
   if (!curl) return {false, QStringLiteral("Die Verbindung zum Server konnte nicht vorbereitet werden!")};

@@ -61,26 +61,24 @@ void TServerSync::actTransmitExecute() {
 
   // The whole reply is checked before anything is shown or marked.
   const ServerReply reply = ServerReply::Parse(posted.text);
+  // A reply of the wrong shape ends the command whatever its error flag says:
+  // no box, nothing marked.
   const Json* data = reply.data();
   if (!data) throw CommandError(BadReplyText(QStringLiteral("Das Element \"data\" fehlt!")));
-  static const Json kNoData = Json::object();
-  if (!data->is_object()) {
-    // A failed reply may come without its data object; it then marks nothing.
-    if (!reply.failed()) throw CommandError(BadReplyText(QStringLiteral("Das Element \"data\" ist kein Objekt!")));
-    data = &kNoData;
-  }
+  if (!data->is_object()) throw CommandError(BadReplyText(QStringLiteral("Das Element \"data\" ist kein Objekt!")));
   const Json* okCount = MemberAt(*data, 1);
   const Json* failedCount = MemberAt(*data, 2);
   const Json* failures = MemberAt(*data, 3);
-  bool haveFailureList = false;
-  if (failures && failures->is_array()) {
-    for (const Json& p : *failures)
-      if (!p.is_number_integer())
-        throw CommandError(BadReplyText(QStringLiteral("Die Liste der nicht übertragenen Einträge ist ungültig!")));
-    haveFailureList = true;
-  } else if (failures && !reply.failed()) {
-    throw CommandError(BadReplyText(QStringLiteral("Die Liste der nicht übertragenen Einträge ist ungültig!")));
+  if (failures) {
+    // Whole numbers written without fraction or exponent: the parser keeps
+    // 1.0 and 1e0 as floating-point numbers.
+    bool valid = failures->is_array();
+    if (valid)
+      for (const Json& p : *failures) valid = valid && p.is_number_integer();
+    if (!valid)
+      throw CommandError(BadReplyText(QStringLiteral("Die Liste der nicht übertragenen Einträge ist ungültig!")));
   }
+  const bool haveFailureList = failures != nullptr;
   if (haveFailureList)
     for (const Json& p : *failures)
       lbExportError << (p.is_number_unsigned() ? QString::number(p.get<Json::number_unsigned_t>())
@@ -111,11 +109,25 @@ void TServerSync::actTransmitExecute() {
     } catch (const DatabaseError&) {
       // Without a transaction each statement is committed on its own.
     }
-    for (const QString& id : lbExportID) {
+    QStringList queue = lbExportID;
+    QStringList markedInTransaction;
+    for (qsizetype i = 0; i < queue.size(); ++i) {
+      const QString id = queue[i];
       try {
         dm.scriptAction(QStringLiteral("UPDATE tblTimeEntries SET import_yn = 1 WHERE id = ") + id);
+        if (transaction) markedInTransaction << id;
       } catch (const DatabaseError&) {
         prompter.showPlain(QStringLiteral("ID= ") + id + QStringLiteral(" konnte nicht gespeichert werden!"));
+        if (transaction && !transaction->active()) {
+          // SQLite has rolled the transaction back by itself: the entries
+          // marked in it are pending again. They are marked once more, and
+          // every statement from here on is committed on its own, so what
+          // the boxes report is what the file holds.
+          transaction.reset();
+          queue = markedInTransaction + queue.mid(i + 1);
+          markedInTransaction.clear();
+          i = -1;
+        }
       }
     }
     if (transaction) {

@@ -1,9 +1,14 @@
 #include "ui/timefieldguard.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTimer>
 #include <optional>
 
@@ -28,6 +33,8 @@ bool TTimeFieldGuard::eventFilter(QObject* watched, QEvent* event) {
   if (watched == real_ || watched == invoiced_) {
     auto* field = static_cast<QLineEdit*>(watched);
     if (event->type() == QEvent::KeyPress) return keyPress(field, event);
+    if (event->type() == QEvent::InputMethod) return inputMethod(field, event);
+    if (event->type() == QEvent::Drop) return drop(field, event);
     if (event->type() == QEvent::FocusOut) focusOut(field, event);
   }
   return QObject::eventFilter(watched, event);
@@ -53,6 +60,47 @@ bool TTimeFieldGuard::keyPress(QLineEdit* field, QEvent* event) {
                        ushort(passed.size()));
     QCoreApplication::sendEvent(field, &replaced);
   }
+  return true;
+}
+
+namespace {
+QString FilteredTimeText(const QString& text) {
+  QString passed;
+  for (QChar c : text)
+    if (const std::optional<QChar> f = FilterTimeKey(c)) passed += *f;
+  return passed;
+}
+}  // namespace
+
+bool TTimeFieldGuard::inputMethod(QLineEdit* field, QEvent* event) {
+  // Text committed by an input method or a dead key (´ then e commits é).
+  auto* ie = static_cast<QInputMethodEvent*>(event);
+  const QString committed = ie->commitString();
+  const QString passed = FilteredTimeText(committed);
+  if (passed == committed) return false;
+  QInputMethodEvent replaced(ie->preeditString(), ie->attributes());
+  replaced.setCommitString(passed, ie->replacementStart(), ie->replacementLength());
+  QCoreApplication::sendEvent(field, &replaced);
+  return true;
+}
+
+bool TTimeFieldGuard::drop(QLineEdit* field, QEvent* event) {
+  auto* de = static_cast<QDropEvent*>(event);
+  const QMimeData* mime = de->mimeData();
+  if (!mime || !mime->hasText()) return false;
+  const QString dropped = mime->text();
+  const QString passed = FilteredTimeText(dropped);
+  if (passed == dropped) return false;
+  if (passed.isEmpty()) {
+    de->ignore();
+    return true;
+  }
+  QMimeData filtered;
+  filtered.setText(passed);
+  QDropEvent replaced(de->position(), de->possibleActions(), &filtered, de->buttons(), de->modifiers());
+  QCoreApplication::sendEvent(field, &replaced);
+  de->setDropAction(replaced.dropAction());
+  de->setAccepted(replaced.isAccepted());
   return true;
 }
 
@@ -96,6 +144,21 @@ void TTimeFieldGuard::applyRefocus() {
   QPointer<QWidget> target = pendingRefocus_;
   pendingRefocus_ = nullptr;
   if (!target) return;
+  // The click that left the field may have opened a chooser's pop-up; it
+  // would take the keys meant to correct the refused text.
+  bool closedPopup = false;
+  for (int open = 0; open < 8; ++open) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) break;
+    if (auto* chooser = qobject_cast<QComboBox*>(popup->parentWidget()))
+      chooser->hidePopup();
+    else
+      popup->close();
+    closedPopup = true;
+  }
+  // The keyboard goes back to the field's window, also where no window
+  // manager hands it back once the pop-up is gone.
+  if (closedPopup) target->window()->activateWindow();
   refocusing_ = true;
   target->setFocus(Qt::OtherFocusReason);
   refocusing_ = false;

@@ -11,10 +11,13 @@ namespace kairon {
 
 // Guards the two time fields of the entry panel (edtReal, edtInvoiced). It
 // filters their keys (a full stop becomes a comma; only digits, comma and
-// Backspace pass) and runs a field's exit check when the user leaves it.
+// Backspace pass), and by the same rule the text an input method commits and
+// the text dropped onto them; it runs a field's exit check when the user
+// leaves it.
 //
 // The refusal bookkeeping lives here: a field that refuses its text takes the
-// focus back once the move away is done, and until then a click that tried to
+// focus back once the move away is done (closing a chooser's pop-up that the
+// move opened), and until then a click that tried to
 // leave it does nothing (refusing() answers true; runUnlessRefusing() skips).
 class TTimeFieldGuard : public QObject {
   Q_OBJECT
@@ -41,6 +44,8 @@ class TTimeFieldGuard : public QObject {
 
  private:
   bool keyPress(QLineEdit* field, QEvent* event);
+  bool inputMethod(QLineEdit* field, QEvent* event);
+  bool drop(QLineEdit* field, QEvent* event);
   void focusOut(QLineEdit* field, QEvent* event);
   bool runExit(QLineEdit* field);
   void applyRefocus();

@@ -48,6 +48,10 @@ void TimeWorkspace::ClearEntryForm() {
     view_.setChooserIndex(f, -1);
   view_.setFieldText(FormField::memoActivity, QString());
   view_.setFieldText(FormField::memoNote, QString());
+  // The cleared texts stand for no time; minutes left from before do not
+  // belong to them, so such a field still counts as changed.
+  MarkTimeField(FormField::edtReal, 0);
+  MarkTimeField(FormField::edtInvoiced, 0);
 }
 
 void TimeWorkspace::actNewExecute() {
@@ -83,6 +87,8 @@ bool TimeWorkspace::LoadEntry() {
   if (day.isValid()) dtDatum = day;
   intRealTime = ClampToInt(q.asInteger(QStringLiteral("real_time")));
   intInvoicedTime = ClampToInt(q.asInteger(QStringLiteral("invoice_time")));
+  MarkTimeField(FormField::edtReal, intRealTime);
+  MarkTimeField(FormField::edtInvoiced, intInvoicedTime);
   view_.setFieldText(FormField::memoActivity, q.asString(QStringLiteral("activity")));
   view_.setFieldText(FormField::memoNote, q.asString(QStringLiteral("note")));
   const qint64 project = q.asInteger(QStringLiteral("project_id"));

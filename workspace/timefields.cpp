@@ -130,19 +130,37 @@ std::optional<int> TimeWorkspace::TimeFieldMinutes(FormField field) {
   return DecimalHoursToMinutes(text);
 }
 
+void TimeWorkspace::MarkTimeField(FormField field, int minutes) {
+  TimeFieldMark& mark = field == FormField::edtReal ? realMark_ : invoicedMark_;
+  mark.text = view_.fieldText(field);
+  mark.minutes = minutes;
+}
+
+bool TimeWorkspace::TimeFieldChanged(FormField field) const {
+  const TimeFieldMark& mark = field == FormField::edtReal ? realMark_ : invoicedMark_;
+  const int minutes = field == FormField::edtReal ? intRealTime : intInvoicedTime;
+  return view_.fieldText(field) != mark.text || minutes != mark.minutes;
+}
+
 bool TimeWorkspace::edtRealExit() {
+  // Unchanged, the working time leaves the billable time alone: an edited
+  // entry keeps the billable time the user set.
+  if (!TimeFieldChanged(FormField::edtReal)) return true;
   const std::optional<int> minutes = TimeFieldMinutes(FormField::edtReal);
   if (!minutes) return false;
   intRealTime = *minutes;
-  // The working time is the default billable time. The billable minutes follow
-  // the copied text at once, so the billable text and minutes always agree; they
-  // equal the working minutes, so the cross-check passes.
+  MarkTimeField(FormField::edtReal, intRealTime);
+  // A new working time is the default billable time. The billable minutes
+  // follow the copied text at once, so the billable text and minutes always
+  // agree; they equal the working minutes, so the cross-check passes.
   view_.setFieldText(FormField::edtInvoiced, view_.fieldText(FormField::edtReal));
   intInvoicedTime = intRealTime;
+  MarkTimeField(FormField::edtInvoiced, intInvoicedTime);
   return true;
 }
 
 bool TimeWorkspace::edtInvoicedExit() {
+  if (!TimeFieldChanged(FormField::edtInvoiced)) return true;
   const std::optional<int> minutes = TimeFieldMinutes(FormField::edtInvoiced);
   if (!minutes) return false;
   intInvoicedTime = *minutes;
@@ -150,9 +168,11 @@ bool TimeWorkspace::edtInvoicedExit() {
     prompter_.showInfo(kInvoicedTooLarge);
     intInvoicedTime = 0;
     view_.setFieldText(FormField::edtInvoiced, QStringLiteral("0"));
+    MarkTimeField(FormField::edtInvoiced, 0);
     view_.focusField(FormField::edtInvoiced);
     return false;
   }
+  MarkTimeField(FormField::edtInvoiced, intInvoicedTime);
   return true;
 }
 

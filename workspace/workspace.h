@@ -65,9 +65,14 @@ class TimeWorkspace {
   // The statement actSaveExecute would run now (mode 1 insert, mode 2 update).
   QString BuildSaveStatement() const;
 
-  // Time fields. Each answers whether the text was accepted.
+  // Time fields. Each answers whether the text was accepted. A field whose
+  // text and minutes are still those the program last put there or last
+  // accepted is accepted as it is: leaving it (or saving while it has the
+  // focus) neither checks it again nor copies the working time into the
+  // billable field.
   bool edtRealExit();
   bool edtInvoicedExit();
+  bool TimeFieldChanged(FormField field) const;
 
   // Day strip.
   void ShowDay(const QDate& day);
@@ -105,6 +110,14 @@ class TimeWorkspace {
   bool LoadEntry();
   // The minutes of a time field's text, or nullopt after the refusal message.
   std::optional<int> TimeFieldMinutes(FormField field);
+  // Notes a time field's current text, with these minutes, as set or accepted.
+  void MarkTimeField(FormField field, int minutes);
+  struct TimeFieldMark {
+    QString text = QStringLiteral("0");
+    int minutes = 0;
+  };
+  TimeFieldMark realMark_;
+  TimeFieldMark invoicedMark_;
   PickList* listOf(FormField chooser);
   const PickList* listOf(FormField chooser) const;
   TDataModuleMain& dm_;

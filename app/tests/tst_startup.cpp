@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -260,6 +262,28 @@ class TestStartup : public QObject {
     QVERIFY(h.prompter.texts(Kind::CommandError)[0].contains(QStringLiteral("tblConfig")));
     QCOMPARE(h.startup.state(), Startup::State::StoppedHalfWay);
     QCOMPARE(h.app.terminated, 0);
+  }
+
+  // Another program holds the file locked: it is there and it is a database,
+  // so the program does not end as if it were missing. The first statement
+  // fails with the lock, shown in the general error display.
+  void lockedDatabaseStopsHalfWay() {
+    Harness h;
+    h.setToken(QStringLiteral("t"));
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open_v2(h.db.path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    h.db.dm().setBusyTimeoutMs(50);
+    const bool created = h.startup.FormCreate(h.db.path());
+    h.startup.Timer1Timer();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QVERIFY(created);
+    QCOMPARE(h.app.terminated, 0);
+    QCOMPARE(h.prompter.texts(Kind::Error), QStringList());
+    QCOMPARE(h.prompter.texts(Kind::CommandError), QStringList{QStringLiteral("database is locked.")});
+    QCOMPARE(h.startup.state(), Startup::State::StoppedHalfWay);
+    QCOMPARE(h.view.ribbonPage, 0);
   }
 
   void emptyMasterTablesGiveFourMessagesInOrder() {

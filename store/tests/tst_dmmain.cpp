@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -42,6 +44,62 @@ class TestDmMain : public QObject {
     f.close();
     TDataModuleMain dm;
     QVERIFY_THROWS_EXCEPTION(DatabaseError, dm.Open(path));
+  }
+
+  // The statements stored as two lines: the line break between them counts as
+  // a blank of its own, so a line that ends in a blank gives two.
+  void twoLineStatementTexts_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("qry_Projects") << sql::qry_Projects
+                                  << QStringLiteral("SELECT id, projekt_name FROM tblProject ORDER BY projekt_name");
+    QTest::newRow("qry_Files") << sql::qry_Files
+                               << QStringLiteral(
+                                      "SELECT id, project_id, file_number, file_name FROM tblFiles WHERE project_id = "
+                                      ":projectID");
+    QTest::newRow("qryx_PracticeGroup")
+        << sql::qryx_PracticeGroup
+        << QStringLiteral("SELECT id, practice_group_name FROM tblPractice_Group ORDER BY practice_group_name");
+    QTest::newRow("qry_Activity") << sql::qry_Activity
+                                  << QStringLiteral("SELECT id, activity_name FROM tblActivity ORDER BY activity_name");
+    QTest::newRow("qry_InsertFile") << sql::qry_InsertFile
+                                    << QStringLiteral(
+                                           "INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES  "
+                                           "(:id, :project_id, :file_number, :file_name)");
+  }
+  void twoLineStatementTexts() {
+    QFETCH(QString, statement);
+    QFETCH(QString, text);
+    QCOMPARE(statement, text);
+  }
+
+  // A file locked by another program opens; the lock makes the statements
+  // fail until it is released.
+  void openLockedFile() {
+    TempDatabase t;
+    const QString path = t.path();
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    TDataModuleMain dm;
+    dm.setBusyTimeoutMs(50);
+    bool opened = false;
+    QString failure;
+    try {
+      dm.Open(path);
+      opened = true;
+      TQuery q(dm, sql::qry_Config);
+      q.Open();
+    } catch (const DatabaseError& e) {
+      failure = e.text();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QVERIFY(opened);
+    QCOMPARE(failure, QStringLiteral("database is locked"));
+    TQuery q(dm, sql::qry_Config);
+    q.Open();
+    QCOMPARE(q.asString(QStringLiteral("fielddesc")), QStringLiteral("url"));
   }
 
   void openPathWithSpecialCharacters() {

@@ -93,6 +93,18 @@ class TestDownload : public QObject {
                            << QByteArray("token=t%26k&request=getFiles") << kFiles
                            << QStringLiteral("-1|-1||;101|1|2024/1|Akte O'Brien;102|1|17|")
                            << QStringLiteral("Akten wurden aktualisiert!");
+    // A case file's project id is bound as text: one that is not an integer is
+    // stored as received (null and the other non-texts as ""), and the file
+    // belongs to no project.
+    QTest::newRow("files without a valid project id")
+        << int(Files)
+        << QByteArray(R"([{"id":201,"p":"eins","nr":"a","n":"A"},{"id":202,"p":null,"nr":"b","n":"B"},)"
+                      R"({"id":203,"p":"","nr":"c","n":"C"},{"id":204,"p":1.5,"nr":"d","n":"D"},)"
+                      R"({"id":205,"p":{"x":1},"nr":"e","n":"E"},{"id":206,"p":"2) OR (1","nr":"f","n":"F"},)"
+                      R"({"id":207,"p":12,"nr":"g","n":"G"}])")
+        << QByteArray("token=t%26k&request=getFiles") << kFiles
+        << QStringLiteral("-1|-1||;201|eins|a|A;202||b|B;203||c|C;204|1,5|d|D;205||e|E;206|2) OR (1|f|F;207|12|g|G")
+        << QStringLiteral("Akten wurden aktualisiert!");
     QTest::newRow("empty projects") << int(Projects) << QByteArray("[]")
                                     << QByteArray("token=t%26k&request=getProjects") << kProjects
                                     << QStringLiteral("-1|") << QStringLiteral("Mandat/Mandant wurden aktualisiert!");
@@ -162,9 +174,6 @@ class TestDownload : public QObject {
                                          << QByteArray(
                                                 R"({"error":{"s":false},"data":[{"id":"1x","p":1,"nr":"x","n":"y"}]})")
                                          << insertFailed;
-    QTest::newRow("file project id not integer")
-        << int(Files) << QByteArray(R"({"error":{"s":false},"data":[{"id":1,"p":"eins","nr":"x","n":"y"}]})")
-        << insertFailed;
     QTest::newRow("duplicate id") << int(Projects)
                                   << QByteArray(R"({"error":{"s":false},"data":[{"id":3,"n":"a"},{"id":3,"n":"b"}]})")
                                   << insertFailed;

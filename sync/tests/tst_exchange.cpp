@@ -185,6 +185,27 @@ class TestExchange : public QObject {
     QCOMPARE(busy.calls, (QStringList{QStringLiteral("begin"), QStringLiteral("events"), QStringLiteral("end")}));
   }
 
+  // Bytes without an HTTP status line (what curl calls HTTP/0.9): the text
+  // names the reply, not the address.
+  void replyNotHttp_data() {
+    QTest::addColumn<QByteArray>("raw");
+    QTest::newRow("bare json") << QByteArray(R"({"error":{"s":false},"data":{}})");
+    QTest::newRow("other protocol") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n");
+    QTest::newRow("html") << QByteArray("<html><body>Wartung</body></html>\r\n");
+  }
+  void replyNotHttp() {
+    QFETCH(QByteArray, raw);
+    LoopbackServer server;
+    server.enqueue({raw});
+    RecordingBusy busy;
+    ServerExchange exchange(busy);
+    const PostResult r = exchange.PostServerRequest(server.url(), "a=1");
+    QVERIFY(!r.ok);
+    QCOMPARE(r.text, QStringLiteral("Die Antwort des Servers ist keine HTTP-Antwort!"));
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(busy.calls, (QStringList{QStringLiteral("begin"), QStringLiteral("events"), QStringLiteral("end")}));
+  }
+
   void stalledServerTimesOut() {
     LoopbackServer server;
     server.setDefault(LoopbackServer::Silent());

@@ -1,5 +1,6 @@
 // Upload: which entries go, the question, the request bytes, and how the
 // reply decides what is marked as transmitted.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "sync/tests/syncrig.h"
@@ -145,9 +146,6 @@ class TestUpload : public QObject {
     QTest::newRow("without failure list")
         << Reply(R"({"s":true,"a":"E1","b":"kaputt"})", R"({"r":0,"ok":0,"bad":2})") << box << QList<qint64>{17, 18}
         << QStringLiteral("Übertragung abgeschlossen!\r\nKorrekt übertragen: 0\r\nNicht übertragen: 2");
-    QTest::newRow("data null") << Reply(R"({"s":true,"a":"E1","b":"kaputt"})", "null") << box << QList<qint64>{17, 18}
-                               << QStringLiteral(
-                                      "Übertragung abgeschlossen!\r\nKorrekt übertragen: \r\nNicht übertragen: ");
     QTest::newRow("three texts") << Reply(R"({"s":true,"a":"A","b":"B","c":"C"})", R"({"r":0,"ok":0,"bad":2})")
                                  << QStringLiteral("Fehler beim Übertragen der Zeiteinträge!\r\nFehler: A - BC")
                                  << QList<qint64>{17, 18}
@@ -189,6 +187,20 @@ class TestUpload : public QObject {
     QTest::newRow("position 1.5") << Reply(R"({"s":false})", R"({"r":0,"ok":1,"bad":1,"f":[1.5]})") << badList;
     QTest::newRow("position 1.0") << Reply(R"({"s":true,"a":"x"})", R"({"r":0,"ok":1,"bad":1,"f":[1.0]})") << badList;
     QTest::newRow("list not array") << Reply(R"({"s":false})", R"({"r":0,"ok":1,"bad":1,"f":"1"})") << badList;
+    QTest::newRow("position 1e0") << Reply(R"({"s":false})", R"({"r":0,"ok":1,"bad":1,"f":[1e0]})") << badList;
+    QTest::newRow("list null") << Reply(R"({"s":false})", R"({"r":0,"ok":1,"bad":1,"f":null})") << badList;
+    // A reported server error does not excuse a reply of the wrong shape: no
+    // error box, no closing box, nothing marked.
+    const QByteArray failed = R"({"s":true,"a":"E1","b":"kaputt"})";
+    const QString noObject = bad + QStringLiteral("Das Element \"data\" ist kein Objekt!");
+    QTest::newRow("error, data null") << Reply(failed, "null") << noObject;
+    QTest::newRow("error, data array") << Reply(failed, "[0,2,0,[]]") << noObject;
+    QTest::newRow("error, data text") << Reply(failed, R"("nichts")") << noObject;
+    QTest::newRow("error, list not array") << Reply(failed, R"({"r":0,"ok":1,"bad":1,"f":"1"})") << badList;
+    QTest::newRow("error, list null") << Reply(failed, R"({"r":0,"ok":1,"bad":1,"f":null})") << badList;
+    QTest::newRow("error, list object") << Reply(failed, R"({"r":0,"ok":1,"bad":1,"f":{"a":1}})") << badList;
+    QTest::newRow("error, position as string") << Reply(failed, R"({"r":0,"ok":1,"bad":1,"f":["1"]})") << badList;
+    QTest::newRow("error, position 1e0") << Reply(failed, R"({"r":0,"ok":1,"bad":1,"f":[1e0]})") << badList;
     QTest::newRow("transport") << QByteArray() << QStringLiteral("HTTP/1.1 500 Internal Server Error.");
   }
   void wrongShapeMarksNothing() {
@@ -293,6 +305,40 @@ class TestUpload : public QObject {
     QCOMPARE(rig.prompter.texts(Kind::Plain), QStringList{QStringLiteral("ID= 17 konnte nicht gespeichert werden!")});
     QCOMPARE(Pending(rig), QList<qint64>{17});
     QCOMPARE(rig.prompter.texts(Kind::Info).size(), 1);
+  }
+
+  // The file may not grow: the marking runs out of room part of the way, and
+  // SQLite rolls back the whole transaction by itself. Every entry that was
+  // not reported as unsaved is marked in the file, every reported one is still
+  // pending, and the command ends with its closing box.
+  void markingOutOfRoomTellsTheTruth() {
+    SyncRig rig;
+    QList<qint64> ids;
+    for (qint64 id = 1; id <= 60; ++id) {
+      Row r{id};
+      r.note = SqlText(QString(200, QChar(u'A' + int(id % 26))));
+      Insert(rig, r);
+      ids << id;
+    }
+    const qint64 pages = rig.db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    rig.db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    rig.reply(Reply(R"({"s":false})", R"({"r":0,"ok":60,"bad":0,"f":[]})"));
+    QCOMPARE(rig.run([&] { rig.sync.actTransmitExecute(); }), QString());
+
+    QList<qint64> reported;
+    for (const QString& text : rig.prompter.texts(Kind::Plain)) {
+      QVERIFY2(
+          text.startsWith(QStringLiteral("ID= ")) && text.endsWith(QStringLiteral(" konnte nicht gespeichert werden!")),
+          qPrintable(text));
+      reported << text.mid(4, text.indexOf(QLatin1Char(' '), 4) - 4).toLongLong();
+    }
+    QVERIFY2(!reported.isEmpty(), "the marking ran out of room");
+    std::sort(reported.begin(), reported.end());
+    QCOMPARE(Pending(rig), reported);
+    QCOMPARE(
+        rig.prompter.texts(Kind::Info),
+        QStringList{QStringLiteral("Übertragung abgeschlossen!\r\nKorrekt übertragen: 60\r\nNicht übertragen: 0")});
+    QCOMPARE(rig.prompter.texts(Kind::CommandError), QStringList());
   }
 
   void modeNotShow() {

@@ -185,7 +185,7 @@ class TestFaultsHostile : public QObject {
     AddRow("bad id in the last row",
            {{},
             Reply("[{\"id\":20,\"n\":\"a\"},{\"id\":21,\"n\":\"b\"},{\"id\":\"x\",\"n\":\"c\"}]"),
-            Reply("[{\"id\":20,\"p\":12,\"n\":\"1\",\"m\":\"a\"},{\"id\":21,\"p\":\"1;\",\"n\":\"2\",\"m\":\"b\"}]"),
+            Reply("[{\"id\":20,\"p\":12,\"n\":\"1\",\"m\":\"a\"},{\"id\":\"21;\",\"p\":12,\"n\":\"2\",\"m\":\"b\"}]"),
             {},
             {},
             kInsertFailed,

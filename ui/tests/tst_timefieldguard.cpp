@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -71,6 +72,85 @@ class TestTimeFieldGuard : public QObject {
       QTest::keyClick(e, Qt::Key_Delete);
       QCOMPARE(e->text(), shown.mid(1));
     }
+  }
+
+  // Text that arrives otherwise than by a typed key passes the same filter:
+  // committed by an input method (a dead key, ´ then e, commits é) or dropped
+  // onto the field.
+  void otherArrivalsFiltered_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("billable");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("dead key") << QStringLiteral("commit") << false << QStringLiteral("é") << QString();
+    QTest::newRow("committed full stop") << QStringLiteral("commit") << true << QStringLiteral("1.5")
+                                         << QStringLiteral("1,5");
+    QTest::newRow("committed mixed") << QStringLiteral("commit") << false << QStringLiteral("9a-0 ")
+                                     << QStringLiteral("90");
+    QTest::newRow("committed digits") << QStringLiteral("commit") << false << QStringLiteral("45")
+                                      << QStringLiteral("45");
+    QTest::newRow("dropped letters") << QStringLiteral("drop") << false << QStringLiteral("abc") << QString();
+    QTest::newRow("dropped full stop") << QStringLiteral("drop") << true << QStringLiteral("0.25")
+                                       << QStringLiteral("0,25");
+    QTest::newRow("dropped mixed") << QStringLiteral("drop") << false << QStringLiteral("1 h 30")
+                                   << QStringLiteral("130");
+    QTest::newRow("dropped, five at most")
+        << QStringLiteral("drop") << true << QStringLiteral("1234567") << QStringLiteral("12345");
+  }
+
+  void otherArrivalsFiltered() {
+    QFETCH(QString, how);
+    QFETCH(bool, billable);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    WindowFixture f;
+    QVERIFY(f.start());
+    QLineEdit* e = billable ? f.window.edtInvoiced : f.window.edtReal;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QCOMPARE(e->text(), QString());
+    if (how == QLatin1String("commit")) {
+      // The dead key first shows as pre-edit text, then the letter is committed.
+      QInputMethodEvent preedit(QStringLiteral("´"), {});
+      QApplication::sendEvent(e, &preedit);
+      QInputMethodEvent commit;
+      commit.setCommitString(text);
+      QApplication::sendEvent(e, &commit);
+    } else {
+      QMimeData mime;
+      mime.setText(text);
+      const QPointF at = e->rect().center();
+      QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(e, &enter);
+      QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(e, &move);
+      QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(e, &drop);
+    }
+    QCOMPARE(e->text(), shown);
+  }
+
+  // A refusal closes the pop-up of the chooser whose click left the field, so
+  // the keys typed to correct the time reach the refused field.
+  void refusalClosesChooserPopup() {
+    WindowFixture f;
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    QTest::mouseClick(w.btnNew, Qt::LeftButton);
+    QTest::keyClicks(w.edtReal, QStringLiteral("1,2,3"));
+    // The chooser's arrow opens its pop-up.
+    QTest::mouseClick(w.cboxProject, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(w.cboxProject->width() - 4, w.cboxProject->height() / 2));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtReal));
+    QTest::qWait(50);
+    QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Format der Eingabe wird nicht unterstützt!")});
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    // Keys go where the window system sends them: to an open pop-up first,
+    // else to the focused field.
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("2"));
+    QCOMPARE(w.edtReal->text(), QStringLiteral("2"));
+    QCOMPARE(w.cboxProject->currentIndex(), -1);
   }
 
   // A refused text takes the focus back into the field that was left, whatever

@@ -33,6 +33,9 @@ class TimeFieldsTest : public QObject {
   void crossCheck();
   void refusedNumberKeepsPreviousMinutes();
   void copiedTextCarriesBillableMinutes();
+  void unchangedWorkingTimeKeepsBillableTime_data();
+  void unchangedWorkingTimeKeepsBillableTime();
+  void clearedFieldWithOldMinutesCountsAsChanged();
 };
 
 void TimeFieldsTest::checkDecimalHours_data() {
@@ -265,6 +268,58 @@ void TimeFieldsTest::copiedTextCarriesBillableMinutes() {
   QVERIFY2(
       statement.endsWith(QStringLiteral(", 90, 90, '") + SqlDayText(b.ws.dtDatum) + QStringLiteral("', '1,5', '1,5')")),
       qPrintable(statement));
+}
+
+// A loaded entry of 90 minutes ("1,5") billed at 60 ("60"): leaving the
+// working field copies into the billable field only a text the user changed.
+void TimeFieldsTest::unchangedWorkingTimeKeepsBillableTime_data() {
+  QTest::addColumn<QString>("typed");  // empty: nothing typed
+  QTest::addColumn<int>("real");
+  QTest::addColumn<int>("invoiced");
+  QTest::addColumn<QString>("invoicedText");
+  QTest::newRow("nothing typed") << QString() << 90 << 60 << QStringLiteral("60");
+  QTest::newRow("typed the same text") << QStringLiteral("1,5") << 90 << 60 << QStringLiteral("60");
+  QTest::newRow("typed 90") << QStringLiteral("90") << 90 << 90 << QStringLiteral("90");
+  QTest::newRow("typed 2") << QStringLiteral("2") << 2 << 2 << QStringLiteral("2");
+}
+
+void TimeFieldsTest::unchangedWorkingTimeKeepsBillableTime() {
+  QFETCH(QString, typed);
+  QFETCH(int, real);
+  QFETCH(int, invoiced);
+  QFETCH(QString, invoicedText);
+  Workbench b;
+  b.db.exec(QStringLiteral(
+      "INSERT INTO tblTimeEntries (id, project_id, file_id, pratice_group_id, activity_id, activity, note, real_time, "
+      "invoice_time, time, str_real_time, str_invoice_time) VALUES (4, -1, -1, -1, -1, 'a', '', 90, 60, "
+      "'2012-11-05', '1,5', '60')"));
+  b.ws.intEntryID = 4;
+  b.ws.actEditExecute();
+  b.ws.actSetEditExecute();
+  if (!typed.isEmpty()) b.view.texts[FormField::edtReal] = typed;
+  QVERIFY(b.ws.edtRealExit());
+  // Leaving the billable field unchanged accepts it as it is.
+  QVERIFY(b.ws.edtInvoicedExit());
+  QCOMPARE(b.ws.intRealTime, real);
+  QCOMPARE(b.ws.intInvoicedTime, invoiced);
+  QCOMPARE(b.view.texts[FormField::edtInvoiced], invoicedText);
+  QVERIFY(b.prompter.shown.isEmpty());
+}
+
+// Emptying the form leaves the minutes alone: a cleared "0" with minutes left
+// from before is checked when left, so text and minutes agree again.
+void TimeFieldsTest::clearedFieldWithOldMinutesCountsAsChanged() {
+  Workbench b;
+  b.ws.intRealTime = 90;
+  b.ws.intInvoicedTime = 60;
+  b.ws.ClearEntryForm();
+  QVERIFY(b.ws.TimeFieldChanged(FormField::edtReal));
+  QVERIFY(b.ws.TimeFieldChanged(FormField::edtInvoiced));
+  QVERIFY(b.ws.edtRealExit());
+  QCOMPARE(b.ws.intRealTime, 0);
+  QCOMPARE(b.ws.intInvoicedTime, 0);
+  QVERIFY(!b.ws.TimeFieldChanged(FormField::edtReal));
+  QVERIFY(!b.ws.TimeFieldChanged(FormField::edtInvoiced));
 }
 
 QTEST_MAIN(TimeFieldsTest)
