@@ -58,6 +58,10 @@ void TimeWorkspace::EntryCopyClick() {
   view_.setFieldText(FormField::edtInvoiced, e.invoicedText);
   intRealTime = MinutesValue(e.realTime);
   intInvoicedTime = MinutesValue(e.invoicedTime);
+  // Both times are the program's own here: a save without a change keeps the
+  // copied billable time.
+  MarkTimeField(FormField::edtReal, intRealTime);
+  MarkTimeField(FormField::edtInvoiced, intInvoicedTime);
   view_.setFieldText(FormField::memoActivity, e.description);
   view_.setFieldText(FormField::memoNote, e.note);
   view_.setChooserIndex(FormField::cboxProject, IndexOfProjectID(QString::number(e.project)));

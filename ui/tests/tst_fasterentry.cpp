@@ -290,13 +290,10 @@ void TestFasterEntry::copyByMenuAndKey() {
       "SELECT project_id, file_id, pratice_group_id, activity_id, activity, note, real_time, invoice_time, time, "
       "str_real_time, str_invoice_time FROM tblTimeEntries ORDER BY id"));
   QCOMPARE(rows.size(), 2);
-  // The copy under the selected day. Save checked "Zeit:", which held the
-  // focus, as if it was left: as for every entry, that sets the billable time
-  // to the working time.
+  // The copy under the selected day, both times as copied: "Zeit:" held the
+  // focus but was not changed, so the billable time stays.
   QVariantList copy = rows[0];
   copy[8] = kToday;
-  copy[7] = qlonglong(90);
-  copy[10] = QStringLiteral("1,5");
   QCOMPARE(rows[1], copy);
   QCOMPARE(rows[0][8].toString(), QStringLiteral("2012-11-05"));
 
