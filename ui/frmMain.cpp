@@ -79,7 +79,7 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
     ownLoginPrompt_ = std::make_unique<TLoginPrompt>(this);
     loginPrompt_ = ownLoginPrompt_.get();
   }
-  busy_ = std::make_unique<WidgetBusyIndicator>();
+  busy_ = std::make_unique<TRequestWait>(this);
   ws_ = std::make_unique<TimeWorkspace>(dm_, *prompter_, *this);
   sync_ = std::make_unique<TServerSync>(*ws_, auth_, *busy_, *loginPrompt_);
 
@@ -103,7 +103,11 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   startup_ = std::make_unique<Startup>(dm_, *ws_, auth_, *prompter_, *this);
   // The start-up's sign-in loop: an error of an attempt ends the start-up step,
   // so it is not caught here.
-  startup_->authenticate = [this] { sync_->actAuthenticateExecute(); };
+  startup_->authenticate = [this] {
+    sync_->actAuthenticateExecute();
+    // A close requested during the sign-in is checked now; a closed window ends the sign-in loop.
+    if (busy_->takePendingClose() && close()) auth_.intLoginAttempts = 4;
+  };
 
   // As created: the first page, the New buttons and "Alle Daten" disabled.
   AdvToolBarPager1->setCurrentIndex(0);
@@ -544,7 +548,10 @@ std::array<QAbstractButton*, 3> TformTMSTB::buttonsOf(ModeCommand command) const
 // Running commands
 
 bool TformTMSTB::run(const std::function<void()>& command) {
-  return RunCommand(*prompter_, command);
+  const bool completed = RunCommand(*prompter_, command);
+  // A close requested during a server request of the command is checked now that it has ended.
+  if (busy_->takePendingClose()) close();
+  return completed;
 }
 
 void TformTMSTB::runButton(const std::function<void()>& command) {
@@ -584,6 +591,11 @@ void TformTMSTB::closeMainWindow() {
 }
 
 void TformTMSTB::closeEvent(QCloseEvent* event) {
+  // Not under a running request: it is cancelled first, and run() asks again.
+  if (!terminating_ && busy_->cancelForClose()) {
+    event->ignore();
+    return;
+  }
   bool allow = terminating_;
   if (!allow) run([&] { allow = startup_->FormCloseQuery(); });
   if (allow)
