@@ -100,6 +100,8 @@ void TRequestWait::waitForRequest(RequestProgress& progress) {
   if (dialog_) {
     dialog_->hide();
     delete dialog_.data();
+    // The keyboard goes back to the window, also where no window manager does it.
+    if (window_ && window_->isVisible()) window_->activateWindow();
   }
   QCoreApplication::instance()->removeEventFilter(this);
   progress_ = nullptr;
