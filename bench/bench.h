@@ -9,5 +9,6 @@ void BenchDownload();
 void BenchUpload();
 void BenchContrast();
 void BenchStartup();
+void BenchRequestWait();
 
 }  // namespace kairon::bench

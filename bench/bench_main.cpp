@@ -1,5 +1,5 @@
 // Kairon benchmarks. Run the Release build: `kairon_bench [scenario ...]`
-// with scenarios list, project, download, upload, contrast, startup (all by default).
+// with scenarios list, project, download, upload, contrast, startup, wait (all by default).
 #include <QApplication>
 #include <QLocale>
 #include <QStringList>
@@ -21,9 +21,11 @@ int main(int argc, char** argv) {
       {QStringLiteral("upload"), kairon::bench::BenchUpload},
       {QStringLiteral("contrast"), kairon::bench::BenchContrast},
       {QStringLiteral("startup"), kairon::bench::BenchStartup},
+      {QStringLiteral("wait"), kairon::bench::BenchRequestWait},
   };
   const QStringList order{QStringLiteral("list"),   QStringLiteral("project"),  QStringLiteral("download"),
-                          QStringLiteral("upload"), QStringLiteral("contrast"), QStringLiteral("startup")};
+                          QStringLiteral("upload"), QStringLiteral("contrast"), QStringLiteral("startup"),
+                          QStringLiteral("wait")};
   QStringList wanted = app.arguments().mid(1);
   if (wanted.isEmpty()) wanted = order;
   for (const QString& name : wanted) {
