@@ -2,6 +2,11 @@
 // request ends the command with its transport failure and changes nothing; a
 // server command cannot start while one runs; the upload is not cut while its
 // server stores what it was sent.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 
 #include "sync/tests/syncrig.h"
@@ -63,6 +68,28 @@ QString Dump(SyncRig& rig) {
   }
   return out;
 }
+
+// A loopback port that accepts connections into its queue and never reads a byte.
+class DeafServer {
+ public:
+  DeafServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 4) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      qFatal("deaf server: cannot listen");
+    port_ = ntohs(addr.sin_port);
+  }
+  ~DeafServer() { ::close(fd_); }
+  QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
+
+ private:
+  int fd_ = -1;
+  quint16 port_ = 0;
+};
 
 int Pending(SyncRig& rig) {
   return rig.db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblTimeEntries WHERE import_yn = 0")).toInt();
@@ -178,6 +205,39 @@ class TestRequestWait : public QObject {
     rig.server.enqueue(LoopbackServer::Reply(kProjectsReply));
     QCOMPARE(rig.run([&] { rig.sync.actGetProjectExecute(); }), QString());
     QCOMPARE(rig.server.requests().size(), 2);
+  }
+
+  // A server that takes no byte of an upload's body: a cancel does not claim
+  // the body was sent, and the stall time-out still applies.
+  void bodyNotTakenByTheServer() {
+    const QByteArray body(32 * 1024 * 1024, 'a');
+    const RequestKind upload{QStringLiteral("Zeiteinträge werden übertragen ..."), RequestProgress::Shown::Sent, true};
+    {
+      DeafServer server;
+      test::ScriptedWait wait;
+      wait.cancelAfterMs = 800;
+      ServerExchange exchange(wait);
+      const PostResult r = exchange.PostServerRequest(server.url(), body, upload);
+      QVERIFY(!r.ok);
+      QVERIFY(r.cancelled);
+      QVERIFY(!r.bodySent);
+      QCOMPARE(r.text, kCancelled);
+      QVERIFY(wait.lastBytes.sent < body.size());
+      QCOMPARE(wait.lastBytes.sendTotal, qint64(body.size()));
+    }
+    {
+      DeafServer server;
+      test::ScriptedWait wait;
+      ServerExchange exchange(wait);
+      exchange.settings.stallTimeoutSeconds = 1;
+      QElapsedTimer clock;
+      clock.start();
+      const PostResult r = exchange.PostServerRequest(server.url(), body, upload);
+      QCOMPARE(r.text, kTimedOut);
+      QVERIFY(!r.cancelled);
+      QVERIFY(!r.bodySent);
+      QVERIFY2(clock.elapsed() < TimeLimitMs(5000), qPrintable(QString::number(clock.elapsed())));
+    }
   }
 
   // A server that takes longer than the stall time-out to store an upload
