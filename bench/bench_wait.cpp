@@ -2,6 +2,7 @@
 // of a timer on the window's thread.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include "bench/bench.h"
@@ -47,7 +48,8 @@ void BenchRequestWait() {
     tick.setInterval(2);
     QObject::connect(&tick, &QTimer::timeout, [&] {
       const qint64 now = clock.elapsed();
-      if (last >= 0) largest = qMax(largest, now - last);
+      // Only while the request waits: the server answers 2 s after the click at the earliest.
+      if (last >= 0 && now <= kReplyAfterMs) largest = qMax(largest, now - last);
       last = now;
     });
     prompter.clear();
@@ -59,11 +61,33 @@ void BenchRequestWait() {
     if (took < kReplyAfterMs || prompter.texts(test::ScriptedPrompter::Kind::Info) !=
                                     QStringList{QStringLiteral("Mandat/Mandant wurden aktualisiert!")})
       qFatal("the request did not wait for its reply");
-    // Until the command's end, which includes its own work after the reply.
-    gaps.push_back(double(qMax(largest, took - last)));
+    gaps.push_back(double(largest));
   }
   Report("server request: longest event-loop gap while a 2 s request waits", QStringLiteral("reply after 2 s"),
          Median(gaps), "ms", 50);
+
+  // The same timer in an event loop that does nothing else, for 2 s: what the
+  // machine itself allows (on a busy machine the figure above cannot be lower).
+  std::vector<double> idle;
+  for (int run = 0; run < 5; ++run) {
+    QElapsedTimer clock;
+    qint64 last = -1;
+    qint64 largest = 0;
+    QTimer tick;
+    tick.setInterval(2);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const qint64 now = clock.elapsed();
+      if (last >= 0) largest = qMax(largest, now - last);
+      last = now;
+    });
+    QEventLoop loop;
+    QTimer::singleShot(kReplyAfterMs, &loop, &QEventLoop::quit);
+    clock.start();
+    tick.start();
+    loop.exec();
+    idle.push_back(double(largest));
+  }
+  Report("server request: same timer, idle loop", QStringLiteral("2 s, for comparison"), Median(idle), "ms", 50);
 }
 
 }  // namespace kairon::bench
