@@ -18,16 +18,6 @@ bool RequestProgress::waitFinished(int ms) {
   return changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return finished_; });
 }
 
-void RequestProgress::setOnFinished(std::function<void()> notify) {
-  std::lock_guard lock(mutex_);
-  if (finished_) {
-    if (notify) notify();
-    onFinished_ = nullptr;
-    return;
-  }
-  onFinished_ = std::move(notify);
-}
-
 RequestProgress::Bytes RequestProgress::bytes() const {
   std::lock_guard lock(mutex_);
   return bytes_;
@@ -42,9 +32,6 @@ void RequestProgress::finish() {
   std::lock_guard lock(mutex_);
   finished_ = true;
   changed_.notify_all();
-  // Called under the lock, so that it cannot run while the waiting side resets it.
-  if (onFinished_) onFinished_();
-  onFinished_ = nullptr;
 }
 
 }  // namespace kairon

@@ -4,7 +4,6 @@
 #include <QtGlobal>
 #include <atomic>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 
 namespace kairon {
@@ -41,10 +40,6 @@ class RequestProgress {
   // Blocks until the request has finished or ms have passed (no limit when
   // negative). True when it has finished.
   bool waitFinished(int ms = -1);
-  // notify runs once when the request finishes, on the worker's thread (at
-  // once, on this thread, when it has finished already). Set an empty function
-  // before whatever notify refers to goes: that waits for a call under way.
-  void setOnFinished(std::function<void()> notify);
   Bytes bytes() const;
 
   // Worker side.
@@ -59,7 +54,6 @@ class RequestProgress {
   std::condition_variable changed_;
   bool finished_ = false;
   Bytes bytes_;
-  std::function<void()> onFinished_;
 };
 
 }  // namespace kairon

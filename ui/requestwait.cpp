@@ -76,8 +76,13 @@ void TRequestWait::waitForRequest(RequestProgress& progress) {
   QCoreApplication::instance()->installEventFilter(this);
 
   QEventLoop loop;
-  // Called on the worker's thread: only posts the end to this thread.
-  progress.setOnFinished([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+  // The worker is asked, not told: it never touches an object of this thread.
+  QTimer poll;
+  poll.setInterval(kPollMs);
+  connect(&poll, &QTimer::timeout, &loop, [&loop, &progress] {
+    if (progress.finished()) loop.quit();
+  });
+  poll.start();
   QTimer showTimer;
   showTimer.setSingleShot(true);
   connect(&showTimer, &QTimer::timeout, this, &TRequestWait::showDialog);
@@ -86,9 +91,9 @@ void TRequestWait::waitForRequest(RequestProgress& progress) {
   connect(&tick, &QTimer::timeout, this, &TRequestWait::updateDialog);
   tick.start(250);
 
-  loop.exec();
+  if (!progress.finished()) loop.exec();
 
-  progress.setOnFinished({});
+  poll.stop();
   if (!progress.finished()) {
     // The loop was ended from outside (the application quits): the request
     // is not left running.

@@ -22,6 +22,8 @@ class TRequestWait : public QObject, public IBusyIndicator {
   Q_OBJECT
  public:
   static constexpr int kDialogDelayMs = 500;
+  // How often the wait looks whether the request has finished.
+  static constexpr int kPollMs = 10;
 
   explicit TRequestWait(QWidget* window);
   ~TRequestWait() override;
