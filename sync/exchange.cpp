@@ -237,7 +237,7 @@ PostResult Perform(const Job& job, RequestProgress& progress, CURLSH* share) {
     } else if (job.serverWorksBeforeReply && sent >= bodySize && Info(curl, CURLINFO_STARTTRANSFER_TIME_T) == 0) {
       // The body is there and the server has not begun to answer: it is working.
       lastMove = now;
-    } else if (now - lastMove >= stallLimit) {
+    } else if (stallLimit.count() > 0 && now - lastMove >= stallLimit) {
       stalled = true;
       break;
     }
