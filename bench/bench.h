@@ -10,5 +10,6 @@ void BenchUpload();
 void BenchContrast();
 void BenchStartup();
 void BenchChooserSearch();
+void BenchRequestWait();
 
 }  // namespace kairon::bench

@@ -1,5 +1,5 @@
 // Kairon benchmarks. Run the Release build: `kairon_bench [scenario ...]`
-// with scenarios list, project, download, upload, contrast, startup, chooser (all by default).
+// with scenarios list, project, download, upload, contrast, startup, chooser, wait (all by default).
 #include <QApplication>
 #include <QLocale>
 #include <QStringList>
@@ -22,10 +22,11 @@ int main(int argc, char** argv) {
       {QStringLiteral("contrast"), kairon::bench::BenchContrast},
       {QStringLiteral("startup"), kairon::bench::BenchStartup},
       {QStringLiteral("chooser"), kairon::bench::BenchChooserSearch},
+      {QStringLiteral("wait"), kairon::bench::BenchRequestWait},
   };
   const QStringList order{QStringLiteral("list"),   QStringLiteral("project"),  QStringLiteral("download"),
                           QStringLiteral("upload"), QStringLiteral("contrast"), QStringLiteral("startup"),
-                          QStringLiteral("chooser")};
+                          QStringLiteral("chooser"), QStringLiteral("wait")};
   QStringList wanted = app.arguments().mid(1);
   if (wanted.isEmpty()) wanted = order;
   for (const QString& name : wanted) {

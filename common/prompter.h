@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "common/requestwait.h"
+
 namespace kairon {
 
 // The application title: caption of the general error display and of plain messages.
@@ -26,14 +28,20 @@ class IPrompter {
   virtual void showCommandError(const QString& text) = 0;
 };
 
-// Wait cursor and event processing around a blocking server request.
+// Wait cursor, the wait for a server request and event processing around it.
 class IBusyIndicator {
  public:
   virtual ~IBusyIndicator() = default;
   virtual void beginWait() = 0;
   virtual void endWait() = 0;
-  // Processes pending window events once.
+  // Processes the window events that are pending once; input the user made
+  // meanwhile is not delivered by it.
   virtual void processEvents() = 0;
+  // Waits for a server request that runs on a worker thread. It may ask the
+  // request to stop (progress.cancel()), but returns only once the request has
+  // finished. ui/ waits in a local event loop behind a progress dialog with
+  // "Abbrechen"; this plain wait blocks.
+  virtual void waitForRequest(RequestProgress& progress) { progress.waitFinished(); }
 };
 
 // A busy indicator that does nothing (logic without a window).

@@ -80,6 +80,7 @@ QString Text(const QString& text) {
 
 struct SimpleTable {
   QString request;
+  QString activity;
   QString deleteStatement;
   QString insertHead;
   QString updated;
@@ -89,17 +90,23 @@ struct SimpleTable {
 SimpleTable TableOf(int kind) {
   switch (kind) {
     case 0:
-      return {QStringLiteral("getProjects"), QStringLiteral("DELETE FROM tblProject"),
+      return {QStringLiteral("getProjects"),
+              QStringLiteral("Mandate/Mandant werden vom Server geholt ..."),
+              QStringLiteral("DELETE FROM tblProject"),
               QStringLiteral("INSERT INTO tblProject (id, projekt_name) VALUES "),
               QStringLiteral("Mandat/Mandant wurden aktualisiert!"),
               QStringLiteral("Es konnten keine Mandate/Mandaten lokal gefunden werden!") + kUpdateHint};
     case 1:
-      return {QStringLiteral("getPracticeGroups"), QStringLiteral("DELETE FROM tblPractice_Group"),
+      return {QStringLiteral("getPracticeGroups"),
+              QStringLiteral("PracticeGroups werden vom Server geholt ..."),
+              QStringLiteral("DELETE FROM tblPractice_Group"),
               QStringLiteral("INSERT INTO tblPractice_Group (id, practice_group_name) VALUES "),
               QStringLiteral("PracticeGroups wurden aktualisiert!"),
               QStringLiteral("Es konnten keine PracticeGroups lokal gefunden werden!") + kUpdateHint};
     default:
-      return {QStringLiteral("getActivities"), QStringLiteral("DELETE FROM tblActivity"),
+      return {QStringLiteral("getActivities"),
+              QStringLiteral("Aktivitäten werden vom Server geholt ..."),
+              QStringLiteral("DELETE FROM tblActivity"),
               QStringLiteral("INSERT INTO tblActivity (id, activity_name) VALUES "),
               QStringLiteral("Aktivitäten wurden aktualisiert!"),
               QStringLiteral("Es konnten keine Aktivitäten lokal gefunden werden!") + kUpdateHint};
@@ -107,12 +114,13 @@ SimpleTable TableOf(int kind) {
 }
 }  // namespace
 
-ServerReply TServerSync::fetchRows(const QString& request) {
+ServerReply TServerSync::fetchRows(const QString& request, const QString& activity) {
   if (ws_.intModus != wmShow) throw CommandError(kModeDownload);
   if (ws_.strToken.isEmpty()) throw CommandError(kNotSignedIn);
   ws_.ClearEntryForm();
   const PostResult posted =
-      PostServerRequest({{QStringLiteral("token"), ws_.strToken}, {QStringLiteral("request"), request}});
+      PostServerRequest({{QStringLiteral("token"), ws_.strToken}, {QStringLiteral("request"), request}},
+                        {activity, RequestProgress::Shown::Received});
   if (!posted.ok) throw CommandError(posted.text);
   ServerReply reply = ServerReply::Parse(posted.text);
   if (reply.failed()) throw CommandError(reply.errorText());
@@ -120,8 +128,10 @@ ServerReply TServerSync::fetchRows(const QString& request) {
 }
 
 void TServerSync::downloadSimple(Master kind) {
+  if (commandRunning_) return;
+  const CommandGuard guard(commandRunning_);
   const SimpleTable table = TableOf(int(kind));
-  const ServerReply reply = fetchRows(table.request);
+  const ServerReply reply = fetchRows(table.request, table.activity);
   const QList<QStringList> rows = ReadRows(reply, 2, {0});
 
   QString statement = table.insertHead + QStringLiteral("(-1,'')");
@@ -174,7 +184,9 @@ void TServerSync::actGetActivityExecute() {
 }
 
 void TServerSync::actGetFilesExecute() {
-  const ServerReply reply = fetchRows(QStringLiteral("getFiles"));
+  if (commandRunning_) return;
+  const CommandGuard guard(commandRunning_);
+  const ServerReply reply = fetchRows(QStringLiteral("getFiles"), QStringLiteral("Akten werden vom Server geholt ..."));
   // The file id must be an integer; the project id is bound as text, so one
   // that is not an integer is stored as received and the file belongs to no
   // project.

@@ -33,12 +33,14 @@ QString TServerSync::configValue(const QString& name) {
   return value;
 }
 
-PostResult TServerSync::PostServerRequest(const FormPairs& pairs) {
+PostResult TServerSync::PostServerRequest(const FormPairs& pairs, const RequestKind& kind) {
   exchange_.pinnedPublicKey = configValue(QStringLiteral("pinnedkey"));
-  return exchange_.PostServerRequest(ws_.strURL, BuildFormBody(pairs));
+  return exchange_.PostServerRequest(ws_.strURL, BuildFormBody(pairs), kind);
 }
 
 void TServerSync::actAuthenticateExecute() {
+  if (commandRunning_) return;
+  const CommandGuard guard(commandRunning_);
   if (ws_.intModus != wmShow) throw CommandError(kModeAuth);
   IPrompter& prompter = ws_.prompter();
 
@@ -57,7 +59,8 @@ void TServerSync::actAuthenticateExecute() {
   auth_.lastAttemptFailed = true;
 
   const PostResult posted = PostServerRequest(
-      {{QStringLiteral("login"), auth_.strLoginUser}, {QStringLiteral("pass"), auth_.strLoginPassword}});
+      {{QStringLiteral("login"), auth_.strLoginUser}, {QStringLiteral("pass"), auth_.strLoginPassword}},
+      {QStringLiteral("Anmeldung am Server ...")});
   if (!posted.ok) {
     prompter.showPlain(posted.text);
     return;

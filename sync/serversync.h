@@ -39,7 +39,11 @@ class TServerSync {
 
   // Posts the pairs, form-encoded, to strURL. The public-key pin comes from the
   // configuration row "pinnedkey" when there is one.
-  PostResult PostServerRequest(const FormPairs& pairs);
+  PostResult PostServerRequest(const FormPairs& pairs, const RequestKind& kind = {});
+
+  // True while a server command runs. A server command started meanwhile (by
+  // input that reached the window during the wait) does nothing.
+  bool commandRunning() const { return commandRunning_; }
 
   void actAuthenticateExecute();
 
@@ -57,8 +61,19 @@ class TServerSync {
 
  private:
   enum class Master { Projects, PracticeGroups, Activities };
+  // Marks a server command as running for its lifetime.
+  class CommandGuard {
+   public:
+    explicit CommandGuard(bool& running) : running_(running) { running_ = true; }
+    ~CommandGuard() { running_ = false; }
+    CommandGuard(const CommandGuard&) = delete;
+    CommandGuard& operator=(const CommandGuard&) = delete;
+
+   private:
+    bool& running_;
+  };
   void downloadSimple(Master kind);
-  ServerReply fetchRows(const QString& request);
+  ServerReply fetchRows(const QString& request, const QString& activity);
   QString configValue(const QString& name);
 
   TimeWorkspace& ws_;
@@ -66,6 +81,7 @@ class TServerSync {
   IBusyIndicator& busy_;
   ILoginPrompt& login_;
   ServerExchange exchange_;
+  bool commandRunning_ = false;
 };
 
 }  // namespace kairon

@@ -13,9 +13,12 @@ const QString kModeUpload =
     QStringLiteral("Sie befinden sich noch im Modus Neu oder Bearbeiten!\r\nÜbertragung nicht möglich!");
 const QString kNothingToSend = QStringLiteral("Es sind zurzeit keine Zeiteinträge zum Übertragen vorhanden!");
 const QString kUploadFailed = QStringLiteral("Fehler beim Übertragen der Zeiteinträge!\r\n");
+const QString kMayHaveArrived = QStringLiteral("Der Server hat die Zeiteinträge möglicherweise schon erhalten.");
 }  // namespace
 
 void TServerSync::actTransmitExecute() {
+  if (commandRunning_) return;
+  const CommandGuard guard(commandRunning_);
   if (ws_.intModus != wmShow) throw CommandError(kModeUpload);
   IPrompter& prompter = ws_.prompter();
   TDataModuleMain& dm = ws_.dataModule();
@@ -54,10 +57,17 @@ void TServerSync::actTransmitExecute() {
     return;
 
   // The token is followed by "=" in this request; no token is checked for.
-  const PostResult posted = PostServerRequest({{QStringLiteral("token"), ws_.strToken + QLatin1Char('=')},
-                                               {QStringLiteral("request"), QStringLiteral("insertTimeEntries")},
-                                               {QStringLiteral("json"), json}});
-  if (!posted.ok) throw CommandError(posted.text);
+  const PostResult posted =
+      PostServerRequest({{QStringLiteral("token"), ws_.strToken + QLatin1Char('=')},
+                         {QStringLiteral("request"), QStringLiteral("insertTimeEntries")},
+                         {QStringLiteral("json"), json}},
+                        {QStringLiteral("Zeiteinträge werden übertragen ..."), RequestProgress::Shown::Sent, true});
+  if (!posted.ok) {
+    // Cancelled after the server had everything: it may have stored the
+    // entries. They stay pending and are offered again.
+    if (posted.cancelled && posted.bodySent) throw CommandError(posted.text + QStringLiteral("\r\n") + kMayHaveArrived);
+    throw CommandError(posted.text);
+  }
 
   // The whole reply is checked before anything is shown or marked.
   const ServerReply reply = ServerReply::Parse(posted.text);

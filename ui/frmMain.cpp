@@ -53,7 +53,7 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
     ownLoginPrompt_ = std::make_unique<TLoginPrompt>(this);
     loginPrompt_ = ownLoginPrompt_.get();
   }
-  busy_ = std::make_unique<WidgetBusyIndicator>();
+  busy_ = std::make_unique<TRequestWait>(this);
   ws_ = std::make_unique<TimeWorkspace>(dm_, *prompter_, *this);
   sync_ = std::make_unique<TServerSync>(*ws_, auth_, *busy_, *loginPrompt_);
   clock_ = std::make_unique<SystemClock>();
@@ -100,7 +100,11 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   startup_ = std::make_unique<Startup>(dm_, *ws_, auth_, *prompter_, *this);
   // The start-up's sign-in loop: an error of an attempt ends the start-up step,
   // so it is not caught here.
-  startup_->authenticate = [this] { sync_->actAuthenticateExecute(); };
+  startup_->authenticate = [this] {
+    sync_->actAuthenticateExecute();
+    // A close requested during the sign-in is checked now; a closed window ends the sign-in loop.
+    if (busy_->takePendingClose() && close()) auth_.intLoginAttempts = 4;
+  };
 
   // As created: the first page, the New buttons and "Alle Daten" disabled.
   AdvToolBarPager1->setCurrentIndex(0);

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "sync/session.h"
 #include "workspace/entryexport.h"
+#include "ui/requestwait.h"
 #include "workspace/mainview.h"
 
 class QAbstractButton;
@@ -246,7 +247,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   TDataModuleMain& dm_;
   std::unique_ptr<IPrompter> ownPrompter_;
   IPrompter* prompter_ = nullptr;
-  std::unique_ptr<IBusyIndicator> busy_;
+  std::unique_ptr<TRequestWait> busy_;
   std::unique_ptr<ILoginPrompt> ownLoginPrompt_;
   ILoginPrompt* loginPrompt_ = nullptr;
   AuthSession auth_;

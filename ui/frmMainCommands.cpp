@@ -14,7 +14,10 @@
 namespace kairon {
 
 bool TformTMSTB::run(const std::function<void()>& command) {
-  return RunCommand(*prompter_, command);
+  const bool completed = RunCommand(*prompter_, command);
+  // A close requested during a server request of the command is checked now that it has ended.
+  if (busy_->takePendingClose()) close();
+  return completed;
 }
 
 void TformTMSTB::runButton(const std::function<void()>& command) {
@@ -61,6 +64,11 @@ void TformTMSTB::closeMainWindow() {
 }
 
 void TformTMSTB::closeEvent(QCloseEvent* event) {
+  // Not under a running request: it is cancelled first, and run() asks again.
+  if (!terminating_ && busy_->cancelForClose()) {
+    event->ignore();
+    return;
+  }
   bool allow = terminating_;
   if (!allow) run([&] { allow = startup_->FormCloseQuery(); });
   if (allow)

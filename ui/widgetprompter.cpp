@@ -1,7 +1,6 @@
 #include "ui/widgetprompter.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QPushButton>
 
 namespace kairon {
@@ -58,21 +57,6 @@ void WidgetPrompter::showPlain(const QString& text) {
 
 void WidgetPrompter::showCommandError(const QString& text) {
   showOk(QMessageBox::Critical, kAppTitle, text);
-}
-
-void WidgetBusyIndicator::beginWait() {
-  ++depth_;
-  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-}
-
-void WidgetBusyIndicator::endWait() {
-  if (depth_ == 0) return;
-  --depth_;
-  QApplication::restoreOverrideCursor();
-}
-
-void WidgetBusyIndicator::processEvents() {
-  QCoreApplication::processEvents();
 }
 
 }  // namespace kairon

@@ -29,15 +29,4 @@ class WidgetPrompter : public IPrompter {
   QPointer<QWidget> parent_;
 };
 
-// The hourglass while a server request blocks the window.
-class WidgetBusyIndicator : public IBusyIndicator {
- public:
-  void beginWait() override;
-  void endWait() override;
-  void processEvents() override;
-
- private:
-  int depth_ = 0;
-};
-
 }  // namespace kairon

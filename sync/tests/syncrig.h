@@ -10,6 +10,7 @@
 #include "tests/support/fakemainview.h"
 #include "tests/support/loopbackserver.h"
 #include "tests/support/scriptedprompter.h"
+#include "tests/support/scriptedwait.h"
 #include "tests/support/tempdatabase.h"
 #include "workspace/workspace.h"
 
@@ -54,7 +55,7 @@ struct SyncRig {
   ScriptedPrompter prompter;
   TimeWorkspace ws;
   AuthSession auth;
-  NullBusyIndicator busy;
+  ScriptedWait busy;
   ScriptedLogin login;
   TServerSync sync;
 };

@@ -94,8 +94,10 @@ class TestFaultsNetwork : public QObject {
     rig.seed();
     rig.signIn(QStringLiteral("alt"));
     rig.shortTimeouts(2000, 1);
-    // Only the endless reply is left to the total time-out; the others must end by the stall time-out.
-    if (fault == Fault::Endless) rig.sync.exchange().settings.totalTimeoutSeconds = 2;
+    // Only the endless reply and the upload to a silent server (which may be storing what it was
+    // sent) are left to the total time-out; the others must end by the stall time-out.
+    if (fault == Fault::Endless || (fault == Fault::Silent && command == Command::Upload))
+      rig.sync.exchange().settings.totalTimeoutSeconds = 2;
     const QString before = DumpTables(rig.db.dm());
 
     QElapsedTimer clock;

@@ -131,6 +131,12 @@ LoopbackServer::Response LoopbackServer::Silent() {
   return {QByteArray(), true};
 }
 
+LoopbackServer::Response LoopbackServer::Delayed(const QByteArray& body, int delayMs) {
+  Response response = Reply(body);
+  response.delayMs = delayMs;
+  return response;
+}
+
 QList<LoopbackServer::Request> LoopbackServer::requests() const {
   QMutexLocker lock(&mutex_);
   return requests_;
@@ -202,7 +208,13 @@ void LoopbackServer::serve(int fd) {
     heldFds_.append(fd);
     return;
   }
-  channel.write(response.raw);
+  bool clientGone = false;
+  for (int waited = 0; waited < response.delayMs && !stop_ && !clientGone; waited += 10) {
+    // The client sends nothing more after its request: anything readable is its hang-up.
+    pollfd p{fd, POLLIN, 0};
+    clientGone = ::poll(&p, 1, 10) > 0;
+  }
+  if (!clientGone) channel.write(response.raw);
   if (ssl) {
     SSL_shutdown(ssl);
     SSL_free(ssl);

@@ -27,6 +27,9 @@ class LoopbackServer {
   struct Response {
     QByteArray raw;       // written as it is, then the connection is closed
     bool silent = false;  // accept, read the request, never answer
+    // Waits this long after the request before answering; a client that
+    // hangs up meanwhile gets nothing.
+    int delayMs = 0;
   };
 
   explicit LoopbackServer(bool tls = false);
@@ -49,6 +52,8 @@ class LoopbackServer {
                         const QByteArray& contentType = "application/json",
                         const QByteArray& extraHeaders = QByteArray());
   static Response Silent();
+  // Reply(body), written only after delayMs.
+  static Response Delayed(const QByteArray& body, int delayMs);
   // A loopback port nobody listens on (bound once, then released).
   static quint16 ClosedPort();
 
