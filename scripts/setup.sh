@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite libgl-dev
   qt6-svg-dev libqt6svg6
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   sqlite3 libsqlite3-dev cmake g++ make pkg-config

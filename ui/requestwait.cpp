@@ -151,7 +151,10 @@ void TRequestWait::showDialog() {
   dialog->setObjectName(QStringLiteral("dlgRequestWait"));
   dialog->setWindowTitle(kAppTitle);
   dialog->setAccessibleName(kAppTitle);
-  dialog->setWindowModality(Qt::WindowModal);
+  // The dialog blocks the window through the input filter, not through Qt's
+  // modality: Qt drops the window system's close request to a window blocked
+  // by a modal dialog, and that request must reach the window to cancel.
+  dialog->setWindowModality(Qt::NonModal);
   dialog->setAutoReset(false);
   dialog->setAutoClose(false);
   dialog->setMinimumDuration(0);

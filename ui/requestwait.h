@@ -15,9 +15,10 @@ namespace kairon {
 // The wait for a server request in the window: the hourglass, and a local
 // event loop while the request runs on its worker thread, so the window keeps
 // painting. Nothing of the window can be used meanwhile: input aimed at it is
-// dropped, not kept for later. After half a second a window-modal progress
-// dialog appears with what is happening, the seconds waited, the bytes where
-// they are known, and "Abbrechen", which cancels the request.
+// dropped, not kept for later. After half a second a progress dialog appears
+// over the window (modal to it through that input filter) with what is
+// happening, the seconds waited, the bytes where they are known, and
+// "Abbrechen", which cancels the request.
 class TRequestWait : public QObject, public IBusyIndicator {
   Q_OBJECT
  public:

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 #include <functional>
 #include <map>
 
@@ -105,7 +106,8 @@ struct Watch {
   qint64 largestGap = 0;
   qint64 dialogSeenAt = -1;
   QString dialogTitle, dialogText, cancelText;
-  bool dialogModal = false;
+  // The dialog is a window of its own over the main window.
+  bool dialogOverWindow = false;
   std::map<int, std::function<void()>> steps;  // ms after start -> step
 
   explicit Watch(ServerWindow& w) {
@@ -121,7 +123,7 @@ struct Watch {
         dialogText = d->findChild<QLabel*>()->text();
         auto* cancel = d->findChild<QPushButton*>();
         cancelText = cancel ? cancel->text() : QString();
-        dialogModal = d->windowModality() == Qt::WindowModal;
+        dialogOverWindow = d->isWindow() && d->parentWidget() == &w.window;
       }
       while (!steps.empty() && steps.begin()->first <= now) {
         const std::function<void()> step = steps.begin()->second;
@@ -202,7 +204,7 @@ class TestRequestWaitWindow : public QObject {
     QCOMPARE(watch.dialogText.contains(QStringLiteral("Gesendet: ")), bytes == QStringLiteral("Gesendet: "));
     QCOMPARE(watch.dialogText.contains(QStringLiteral("Empfangen: ")), bytes == QStringLiteral("Empfangen: "));
     QCOMPARE(watch.cancelText, QStringLiteral("Abbrechen"));
-    QVERIFY(watch.dialogModal);
+    QVERIFY(watch.dialogOverWindow);
 
     if (button == QLatin1String("mBtnAuthenticate")) {
       QCOMPARE(w.prompter.texts(Kind::Plain), QStringList{message});
@@ -256,10 +258,17 @@ class TestRequestWaitWindow : public QObject {
     QCOMPARE(w.window.lblModus->text(), QStringLiteral("NEU"));
   }
 
-  // A close request (as the system sends at log-out) during a download: the
-  // request is cancelled, the command ends with its message, then the close
-  // check runs and closes the window.
+  // A close request during a download, made by the program or sent by the
+  // window system (the title bar's close button, the log-out): the request is
+  // cancelled, the command ends with its message, then the close check runs
+  // and closes the window. At 700 ms the progress dialog is showing.
+  void closeDuringARequest_data() {
+    QTest::addColumn<bool>("fromWindowSystem");
+    QTest::newRow("close()") << false;
+    QTest::newRow("the window system's close request") << true;
+  }
   void closeDuringARequest() {
+    QFETCH(bool, fromWindowSystem);
     ServerWindow w;
     QVERIFY(w.start());
     w.server.enqueue(LoopbackServer::Delayed(kProjectsReply, 3000));
@@ -267,9 +276,13 @@ class TestRequestWaitWindow : public QObject {
     Watch watch(w);
     qint64 closedAt = -1;
     bool closedAtOnce = true;
+    bool dialogShown = false;
     watch.steps[700] = [&] {
       closedAt = watch.clock.elapsed();
-      closedAtOnce = w.window.close();
+      dialogShown = w.dialog() && w.dialog()->isVisible();
+      closedAtOnce = fromWindowSystem ? QWindowSystemInterface::handleCloseEvent<
+                                            QWindowSystemInterface::SynchronousDelivery>(w.window.windowHandle())
+                                      : w.window.close();
     };
     watch.start();
     QTest::mouseClick(w.window.mBtnGetProject, Qt::LeftButton);
@@ -277,6 +290,7 @@ class TestRequestWaitWindow : public QObject {
     watch.timer.stop();
 
     QVERIFY(closedAt >= 700);
+    QVERIFY(dialogShown);
     QVERIFY(!closedAtOnce);
     QVERIFY2(ended - closedAt < TimeLimitMs(500), qPrintable(QString::number(ended - closedAt)));
     QCOMPARE(w.prompter.texts(Kind::CommandError), QStringList{GeneralErrorText(kCancelled)});
