@@ -1,11 +1,7 @@
 // The database under faults: locked by a second connection that holds a write
 // transaction longer than the busy time-out, and a file that cannot be written.
 // Every command shows its own message and leaves every table as it was.
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -15,6 +11,7 @@
 
 #include "app/startup.h"
 #include "tests/faults/faultrig.h"
+#include "tests/support/immutableflag.h"
 #include "tests/support/loopbackserver.h"
 
 namespace kairon::test {
@@ -57,33 +54,6 @@ class WriteLockHolder {
   }
   sqlite3* db_ = nullptr;
   bool held_ = true;
-};
-
-// The file made immutable (chattr +i): as root, a mode of 0444 would not stop
-// a write, the immutable flag does. Cleared again when it goes.
-class ImmutableFile {
- public:
-  explicit ImmutableFile(const QString& path) : path_(path) { active_ = setFlag(true); }
-  ~ImmutableFile() {
-    if (active_) setFlag(false);
-  }
-  bool active() const { return active_; }
-
- private:
-  bool setFlag(bool on) {
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-      ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-  }
-  QString path_;
-  bool active_ = false;
 };
 
 struct FakeApp : IAppControl {
@@ -279,7 +249,7 @@ class TestFaultsDb : public QObject {
     const QString path = rig.db.path();
     const QByteArray hashBefore = FileHash(path);
 
-    ImmutableFile immutable(path);
+    ImmutableFlag immutable(path);
     FakeApp app;
     Startup startup(rig.db.dm(), rig.ws, rig.auth, rig.prompter, app);
     startup.authenticate = [&] { rig.sync.actAuthenticateExecute(); };

@@ -2,6 +2,7 @@
 // dialog with "Abbrechen" appears after half a second, input aimed at the
 // window is dropped, and a close request cancels the request before the close
 // check runs.
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-#include <qpa/qwindowsysteminterface.h>
 #include <functional>
 #include <map>
 
@@ -280,9 +280,10 @@ class TestRequestWaitWindow : public QObject {
     watch.steps[700] = [&] {
       closedAt = watch.clock.elapsed();
       dialogShown = w.dialog() && w.dialog()->isVisible();
-      closedAtOnce = fromWindowSystem ? QWindowSystemInterface::handleCloseEvent<
-                                            QWindowSystemInterface::SynchronousDelivery>(w.window.windowHandle())
-                                      : w.window.close();
+      closedAtOnce = fromWindowSystem
+                         ? QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                               w.window.windowHandle())
+                         : w.window.close();
     };
     watch.start();
     QTest::mouseClick(w.window.mBtnGetProject, Qt::LeftButton);

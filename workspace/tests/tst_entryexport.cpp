@@ -1,13 +1,10 @@
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/immutableflag.h"
 #include "workspace/entryexport.h"
 #include "workspace/tests/wsfixture.h"
 
@@ -40,33 +37,6 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
-
-// The immutable flag (chattr +i) stops even root from replacing a file or
-// adding one to a folder; cleared again when it goes.
-class Immutable {
- public:
-  explicit Immutable(const QString& path) : path_(path) { active_ = set(true); }
-  ~Immutable() {
-    if (active_) set(false);
-  }
-  bool active() const { return active_; }
-
- private:
-  bool set(bool on) {
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-      ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-  }
-  QString path_;
-  bool active_ = false;
-};
 
 }  // namespace
 
@@ -249,7 +219,7 @@ void EntryExportTest::unwritablePath() {
   Workbench& b = *bench;
   const QByteArray old = QByteArrayLiteral("alte Datei\r\n");
   QString path;
-  std::unique_ptr<Immutable> flag;
+  std::unique_ptr<ImmutableFlag> flag;
   if (kind == QLatin1String("missing")) {
     path = dir->filePath(QStringLiteral("fehlt/liste.csv"));
   } else if (kind == QLatin1String("folder")) {
@@ -258,7 +228,7 @@ void EntryExportTest::unwritablePath() {
   } else {
     path = dir->filePath(QStringLiteral("liste.csv"));
     QVERIFY(WriteFile(path, old));
-    flag = std::make_unique<Immutable>(kind == QLatin1String("immutable file") ? path : dir->path());
+    flag = std::make_unique<ImmutableFlag>(kind == QLatin1String("immutable file") ? path : dir->path());
     if (!flag->active()) QSKIP("the file system takes no immutable flag here");
   }
   const QStringList before = QDir(dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
