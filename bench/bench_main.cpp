@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
       {QStringLiteral("chooser"), kairon::bench::BenchChooserSearch},
       {QStringLiteral("wait"), kairon::bench::BenchRequestWait},
   };
-  const QStringList order{QStringLiteral("list"),   QStringLiteral("project"),  QStringLiteral("download"),
-                          QStringLiteral("upload"), QStringLiteral("contrast"), QStringLiteral("startup"),
+  const QStringList order{QStringLiteral("list"),    QStringLiteral("project"),  QStringLiteral("download"),
+                          QStringLiteral("upload"),  QStringLiteral("contrast"), QStringLiteral("startup"),
                           QStringLiteral("chooser"), QStringLiteral("wait")};
   QStringList wanted = app.arguments().mid(1);
   if (wanted.isEmpty()) wanted = order;

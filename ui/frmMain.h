@@ -8,8 +8,8 @@
 
 #include "app/startup.h"
 #include "sync/session.h"
-#include "workspace/entryexport.h"
 #include "ui/requestwait.h"
+#include "workspace/entryexport.h"
 #include "workspace/mainview.h"
 
 class QAbstractButton;

@@ -14,9 +14,9 @@ using namespace kairon;
 
 namespace {
 
-constexpr Img kAll[] = {Img::New,      Img::Edit,          Img::Cancel,       Img::Save,     Img::Transmit,
-                        Img::Exit,     Img::Information,   Img::Authenticate, Img::AllData,  Img::Project,
-                        Img::Files,    Img::PracticeGroup, Img::Activity,     Img::Back,     Img::Forward,
+constexpr Img kAll[] = {Img::New,      Img::Edit,          Img::Cancel,       Img::Save,      Img::Transmit,
+                        Img::Exit,     Img::Information,   Img::Authenticate, Img::AllData,   Img::Project,
+                        Img::Files,    Img::PracticeGroup, Img::Activity,     Img::Back,      Img::Forward,
                         Img::Calendar, Img::Login,         Img::Ok,           Img::Stopwatch, Img::Export};
 
 // Share of the pixels that are not fully transparent.

@@ -74,10 +74,11 @@ class TestMainWindow : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (int page = 0; page < 3; ++page) w.AdvToolBarPager1->setCurrentIndex(page);
     QCOMPARE(captions(0), QStringList{QStringLiteral("Authentifizieren")});
-    QCOMPARE(captions(1),
-             (QStringList{QStringLiteral("Neu"), QStringLiteral("Bearbeiten/Ändern"), QStringLiteral("Abbrechen"),
-                          QStringLiteral("Speichern"), QStringLiteral("Übertragen"), QStringLiteral("Exportieren"),
-                          QStringLiteral("Information"), QStringLiteral("Beenden"), QStringLiteral("Stoppuhr starten")}));
+    QCOMPARE(
+        captions(1),
+        (QStringList{QStringLiteral("Neu"), QStringLiteral("Bearbeiten/Ändern"), QStringLiteral("Abbrechen"),
+                     QStringLiteral("Speichern"), QStringLiteral("Übertragen"), QStringLiteral("Exportieren"),
+                     QStringLiteral("Information"), QStringLiteral("Beenden"), QStringLiteral("Stoppuhr starten")}));
     QCOMPARE(captions(2),
              (QStringList{QStringLiteral("Alle Daten"), QStringLiteral("Mandate/Mandant"), QStringLiteral("Akten"),
                           QStringLiteral("Practice Group"), QStringLiteral("Aktivitäten")}));
