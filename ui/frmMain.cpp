@@ -4,8 +4,6 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +18,7 @@
 #include "ui/dlgLogin.h"
 #include "ui/entrylistview.h"
 #include "ui/entrypanel.h"
+#include "ui/exportdialog.h"
 #include "ui/mainactions.h"
 #include "ui/mainribbon.h"
 #include "ui/mainstatusbar.h"
@@ -405,18 +404,7 @@ void TformTMSTB::setStartPanelVisible(bool visible) {
 }
 
 QString TformTMSTB::askExportPath(const QString& proposedPath) {
-  QFileDialog dialog(this, QStringLiteral("Zeiteinträge exportieren"));
-  dialog.setObjectName(QStringLiteral("dlgExport"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setNameFilters({QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("Alle Dateien (*)")});
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  dialog.setDirectory(QFileInfo(proposedPath).absolutePath());
-  dialog.selectFile(QFileInfo(proposedPath).fileName());
-  if (dialog.exec() != QDialog::Accepted) return {};
-  const QStringList files = dialog.selectedFiles();
-  return files.isEmpty() ? QString() : files.first();
+  return AskExportPath(this, proposedPath);
 }
 
 }  // namespace kairon
