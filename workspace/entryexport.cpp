@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -55,12 +56,48 @@ QString HoursField(const TimeEntryModel::Row& r) {
   return IndustrialHoursText(minutes, QStringLiteral(","), QStringLiteral("-"));
 }
 
+struct EntryTexts {
+  QString description;
+  QString note;
+};
+
+// Description and note of the listed entries, in one pass over the id range
+// they span.
+QHash<qint64, EntryTexts> ListedTexts(TDataModuleMain& dm, const TimeEntryModel& list) {
+  QHash<qint64, EntryTexts> texts;
+  if (list.count() == 0) return texts;
+  texts.reserve(list.count());
+  qint64 low = list.row(0).id;
+  qint64 high = low;
+  for (int i = 0; i < list.count(); ++i) {
+    const qint64 id = list.row(i).id;
+    low = qMin(low, id);
+    high = qMax(high, id);
+    texts.insert(id, {});
+  }
+  TQuery q(dm, QStringLiteral("SELECT id, activity, note FROM tblTimeEntries WHERE id BETWEEN :low AND :high"));
+  q.setParam(QStringLiteral("low"), low);
+  q.setParam(QStringLiteral("high"), high);
+  q.Open();
+  const int cId = q.column(QStringLiteral("id"));
+  const int cDescription = q.column(QStringLiteral("activity"));
+  const int cNote = q.column(QStringLiteral("note"));
+  for (; !q.Eof(); q.Next()) {
+    const auto it = texts.find(q.integerAt(cId));
+    if (it != texts.end()) *it = {Utf8Text(q.utf8At(cDescription)), Utf8Text(q.utf8At(cNote))};
+  }
+  q.Close();
+  return texts;
+}
+
 }  // namespace
 
-QByteArray EntryListCsv(const TimeEntryModel& list) {
+QByteArray EntryListCsv(TDataModuleMain& dm, const TimeEntryModel& list) {
+  const QHash<qint64, EntryTexts> texts = ListedTexts(dm, list);
   QString text = kHeader + QStringLiteral("\r\n");
   for (int i = 0; i < list.count(); ++i) {
     const TimeEntryModel::Row& r = list.row(i);
+    const EntryTexts& stored = texts[r.id];
     const QString fields[] = {r.text[TimeEntryModel::colDatum],
                               HoursField(r),
                               r.text[TimeEntryModel::colMinute],
@@ -69,8 +106,8 @@ QByteArray EntryListCsv(const TimeEntryModel& list) {
                               r.text[TimeEntryModel::colFile],
                               r.text[TimeEntryModel::colPracticeGroup],
                               r.text[TimeEntryModel::colActivity],
-                              Utf8Text(r.description),
-                              Utf8Text(r.note),
+                              stored.description,
+                              stored.note,
                               r.text[TimeEntryModel::colLock]};
     bool first = true;
     for (const QString& f : fields) {
@@ -102,8 +139,8 @@ QString EntryExport::writeList(const QString& path) const {
     const QString r = file.errorString();
     return r.isEmpty() ? QStringLiteral("Unbekannter Fehler") : r;
   };
+  const QByteArray bytes = EntryListCsv(ws_.dataModule(), ws_.lvTimeEntries);
   if (!file.open(QIODevice::WriteOnly)) return reason();
-  const QByteArray bytes = EntryListCsv(ws_.lvTimeEntries);
   if (file.write(bytes) != bytes.size()) {
     const QString r = reason();
     file.cancelWriting();

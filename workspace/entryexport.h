@@ -5,13 +5,18 @@
 
 namespace kairon {
 
+class TDataModuleMain;
 class TimeEntryModel;
 class TimeWorkspace;
 
 // The rows of the entry list as CSV for a spreadsheet under German settings:
 // UTF-8 with a byte-order mark, ";" between fields, CRLF line ends, a header
 // line, the list's texts as shown plus billable minutes, description and note.
-QByteArray EntryListCsv(const TimeEntryModel& list);
+// The list's rows do not carry description and note (listing stays fast);
+// they are read here for the listed entries. An entry gone from the file since
+// it was listed is written with the list's texts and an empty description and
+// note. Throws DatabaseError when they cannot be read.
+QByteArray EntryListCsv(TDataModuleMain& dm, const TimeEntryModel& list);
 
 // One CSV field: in double quotes (each inner quote doubled) when it holds
 // ";", a double quote or a line break; else as it is.

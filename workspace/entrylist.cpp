@@ -221,8 +221,6 @@ void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
   const int cFileName = q.column(QStringLiteral("file_name"));
   const int cGroup = q.column(QStringLiteral("practice_group_name"));
   const int cActivity = q.column(QStringLiteral("activity_name"));
-  const int cDescription = q.column(QStringLiteral("activity"));
-  const int cNote = q.column(QStringLiteral("note"));
 
   const QLocale locale;
   const QString decimalPoint = locale.decimalPoint();
@@ -280,18 +278,6 @@ void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
     r.text[TimeEntryModel::colPracticeGroup] = NameText(groups, q.integerAt(cGroupId), q, cGroup);
     r.text[TimeEntryModel::colActivity] = NameText(activities, q.integerAt(cActivityId), q, cActivity);
     r.text[TimeEntryModel::colLock] = q.integerAt(cLocked) != 0 ? TimeEntryModel::kLockedText : kNoValue;
-    // Kept as the stored bytes: copied, not converted. A value like the row
-    // before's is shared with it.
-    const QByteArrayView description = q.utf8At(cDescription);
-    const QByteArrayView note = q.utf8At(cNote);
-    if (rows.size() > 1 && rows[rows.size() - 2].description == description)
-      r.description = rows[rows.size() - 2].description;
-    else if (!description.isEmpty())
-      r.description = description.toByteArray();
-    if (rows.size() > 1 && rows[rows.size() - 2].note == note)
-      r.note = rows[rows.size() - 2].note;
-    else if (!note.isEmpty())
-      r.note = note.toByteArray();
   }
 }
 

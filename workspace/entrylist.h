@@ -29,10 +29,6 @@ class TimeEntryModel : public QAbstractTableModel {
     // Working and billable minutes of the entry (real_time, invoice_time).
     qint64 realMinutes = 0;
     qint64 invoicedMinutes = 0;
-    // Read with the row but not shown in a column: the description and the
-    // note as their stored UTF-8 (for the export of the list).
-    QByteArray description;
-    QByteArray note;
   };
 
   explicit TimeEntryModel(QObject* parent = nullptr);

@@ -363,7 +363,7 @@ void TestFasterEntry::exportButtonAndDialog() {
   QCOMPARE(QFileInfo(startName).fileName(), QStringLiteral("Zeiteintraege-") + kToday + QStringLiteral(".csv"));
   QCOMPARE(f.prompter.texts(Kind::Info),
            QStringList{QStringLiteral("2 Zeiteinträge wurden exportiert:\r\n") + QDir::toNativeSeparators(path)});
-  QCOMPARE(FileBytes(path), EntryListCsv(f.ws().lvTimeEntries));
+  QCOMPARE(FileBytes(path), EntryListCsv(f.ws().dataModule(), f.ws().lvTimeEntries));
   QVERIFY(FileBytes(path).contains("\"Zeile 1\r\nZeile 2\""));
   QVERIFY(FileBytes(path).contains("\"a;b\""));
 

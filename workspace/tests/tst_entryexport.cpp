@@ -109,14 +109,14 @@ void EntryExportTest::fieldQuoting() {
 // The day view: newest entry first, the sent entry and the other day left out.
 void EntryExportTest::dayViewBytes() {
   QCOMPARE(bench->ws.lvTimeEntries.count(), 2);
-  QCOMPARE(EntryListCsv(bench->ws.lvTimeEntries), kBom + kHeader + kPlaceholders + kComplete);
+  QCOMPARE(EntryListCsv(bench->ws.dataModule(), bench->ws.lvTimeEntries), kBom + kHeader + kPlaceholders + kComplete);
 }
 
 void EntryExportTest::showAllViewBytes() {
   bench->view.showAll = true;
   bench->ws.RefreshEntryList();
   QCOMPARE(bench->ws.lvTimeEntries.count(), 3);
-  const QByteArray csv = EntryListCsv(bench->ws.lvTimeEntries);
+  const QByteArray csv = EntryListCsv(bench->ws.dataModule(), bench->ws.lvTimeEntries);
   // Latest day first; the two entries of one day in the list's own order.
   const QByteArray sameDay = bench->ws.lvTimeEntries.text(1, TimeEntryModel::colLock) == QStringLiteral("locked")
                                  ? kPlaceholders + kComplete
@@ -124,7 +124,9 @@ void EntryExportTest::showAllViewBytes() {
   QCOMPARE(csv, kBom + kHeader + kOtherDay + sameDay);
 }
 
-// The file holds what the list shows now, even when the table changed since.
+// The file holds the rows the list shows now, even when another program
+// changed the table since: an entry added since is not written, and an entry
+// deleted since keeps the list's texts, without its description and note.
 void EntryExportTest::writesTheListAsShownNotTheDatabase() {
   Workbench& b = *bench;
   b.db.exec(QStringLiteral("DELETE FROM tblTimeEntries WHERE activity = 'geht''s'"));
@@ -132,7 +134,8 @@ void EntryExportTest::writesTheListAsShownNotTheDatabase() {
       QStringLiteral("INSERT INTO tblTimeEntries (project_id, file_id, pratice_group_id, activity_id, activity, note, "
                      "real_time, invoice_time, time, str_real_time, str_invoice_time) VALUES "
                      "(12, 7, 3, 5, 'neu', '', 10, 10, '2012-11-05', '10', '10')"));
-  QCOMPARE(EntryListCsv(b.ws.lvTimeEntries), kBom + kHeader + kPlaceholders + kComplete);
+  const QByteArray deleted = QByteArrayLiteral("05.11.2012;0,33;20;15;-----;-----;-----;-----;;;locked\r\n");
+  QCOMPARE(EntryListCsv(b.ws.dataModule(), b.ws.lvTimeEntries), kBom + kHeader + deleted + kComplete);
 }
 
 // Under English settings the list shows 1.50; the file still holds 1,50.
@@ -141,7 +144,7 @@ void EntryExportTest::decimalCommaUnderOtherSettings() {
   bench->ws.RefreshEntryList();
   PinGermanLocale();
   QCOMPARE(bench->ws.lvTimeEntries.text(1, TimeEntryModel::colIndustrie), QStringLiteral("1.50"));
-  QCOMPARE(EntryListCsv(bench->ws.lvTimeEntries), kBom + kHeader + kPlaceholders + kComplete);
+  QCOMPARE(EntryListCsv(bench->ws.dataModule(), bench->ws.lvTimeEntries), kBom + kHeader + kPlaceholders + kComplete);
 }
 
 void EntryExportTest::exportCommand() {
