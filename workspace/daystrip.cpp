@@ -2,7 +2,6 @@
 // forward, the calendar.
 #include <array>
 
-#include "workspace/totals.h"
 #include "workspace/workspace.h"
 
 namespace kairon {
@@ -16,11 +15,11 @@ const std::array<QString, 7> kLongDays{
     QStringLiteral("Montag"),  QStringLiteral("Dienstag"), QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"),
     QStringLiteral("Freitag"), QStringLiteral("Samstag"),  QStringLiteral("Sonntag")};
 
+}  // namespace
+
 QString DottedDate(const QDate& day) {
   return day.toString(QStringLiteral("dd.MM.yyyy"));
 }
-
-}  // namespace
 
 QString ShortDayName(const QDate& day) {
   const int d = day.dayOfWeek();
@@ -43,7 +42,6 @@ void TimeWorkspace::ShowDay(const QDate& day) {
     const QDate shown = day.addDays(n - d);
     view_.setDayButton(n, LongDayName(shown) + QLatin1Char(' ') + DottedDate(shown), n == d);
   }
-  if (MondayOf(day) != totalsWeek_) RefreshWeekTotals(day);
 }
 
 void TimeWorkspace::btn2Click(int tag) {

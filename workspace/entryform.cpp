@@ -3,6 +3,7 @@
 
 #include "common/prompter.h"
 #include "store/dmMain.h"
+#include "workspace/totals.h"
 #include "workspace/workspace.h"
 
 namespace kairon {
@@ -101,6 +102,9 @@ bool TimeWorkspace::LoadEntry() {
   view_.setChooserIndex(FormField::cboxPracticeGroup, IndexOfListValue(clboxPracticeGroup, QString::number(group)));
   view_.setChooserIndex(FormField::cboxActivity, IndexOfListValue(clboxActivity, QString::number(activity)));
   ShowDay(dtDatum);
+  // The list is not refreshed here, so the strip's week totals follow the day
+  // on their own when it lies in another week.
+  if (MondayOf(dtDatum) != totalsWeek_) RefreshWeekTotals(dtDatum);
   SetWorkMode(intModus);
   q.Close();
   return true;

@@ -77,8 +77,7 @@ QString ListTotalsText(qint64 realMinutes, qint64 invoicedMinutes) {
 }
 
 QString DayToolTipText(const QDate& day, const DayTotal& total) {
-  const QString head =
-      LongDayName(day) + QLatin1Char(' ') + day.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(": ");
+  const QString head = LongDayName(day) + QLatin1Char(' ') + DottedDate(day) + QStringLiteral(": ");
   if (total.entries <= 0) return head + QStringLiteral("keine Einträge");
   return head + IndustrialHoursText(total.minutes) + QStringLiteral(" Std. in ") +
          (total.entries == 1 ? QStringLiteral("1 Eintrag")

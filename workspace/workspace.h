@@ -130,6 +130,8 @@ class TimeWorkspace {
 // German day names whatever the system locale: "Mo" ... "So", "Montag" ... "Sonntag".
 QString ShortDayName(const QDate& day);
 QString LongDayName(const QDate& day);
+// A day as dd.mm.yyyy.
+QString DottedDate(const QDate& day);
 // Weekday index 2 (Monday) ... 8 (Sunday).
 int WeekdayIndex(const QDate& day);
 
