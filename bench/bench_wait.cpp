@@ -1,8 +1,11 @@
 // The window while a server request waits: the longest gap between two ticks
-// of a timer on the window's thread.
+// of a timer on the window's thread, and how soon "Abbrechen" ends a request.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "bench/bench.h"
@@ -66,6 +69,35 @@ void BenchRequestWait() {
   Report("server request: longest event-loop gap while a 2 s request waits", QStringLiteral("reply after 2 s"),
          Median(gaps), "ms", 50);
 
+  // "Abbrechen" in the progress dialog one second into a request whose reply
+  // would take 5 s: the time from the click until the command has returned.
+  std::vector<double> cancels;
+  for (int run = 0; run < 5; ++run) {
+    server.enqueue(test::LoopbackServer::Delayed(R"({"error":{"state":false},"data":[]})", 5000));
+    QElapsedTimer clock;
+    qint64 clickedAt = -1;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      if (clickedAt >= 0 || clock.elapsed() < 1000) return;
+      auto* dialog = window.findChild<QProgressDialog*>(QStringLiteral("dlgRequestWait"));
+      auto* cancel = dialog && dialog->isVisible() ? dialog->findChild<QPushButton*>() : nullptr;
+      if (!cancel) return;
+      clickedAt = clock.elapsed();
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    prompter.clear();
+    clock.start();
+    tick.start();
+    window.actGetProjectExecute();
+    const qint64 took = clock.elapsed();
+    tick.stop();
+    if (clickedAt < 0 || took >= 5000) qFatal("the request was not cancelled");
+    cancels.push_back(double(took - clickedAt));
+  }
+  Report("server request: \"Abbrechen\" until the command returns", QStringLiteral("reply after 5 s"),
+         Median(cancels), "ms", 500);
+
   // The same timer in an event loop that does nothing else, for 2 s: what the
   // machine itself allows (on a busy machine the figure above cannot be lower).
   std::vector<double> idle;
@@ -88,6 +120,9 @@ void BenchRequestWait() {
     idle.push_back(double(largest));
   }
   Report("server request: same timer, idle loop", QStringLiteral("2 s, for comparison"), Median(idle), "ms", 50);
+  // On a busy machine both gaps grow alike; what the wait adds is their ratio.
+  Report("server request: gap against the idle loop", QStringLiteral("idle %1 ms").arg(Median(idle), 0, 'f', 1),
+         Median(gaps) / qMax(1.0, Median(idle)), "x", 1.5);
 }
 
 }  // namespace kairon::bench

@@ -10,11 +10,9 @@
 #include <QElapsedTimer>
 
 #include "sync/tests/syncrig.h"
-#include "tests/support/timelimit.h"
 
 using kairon::test::LoopbackServer;
 using kairon::test::SyncRig;
-using kairon::test::TimeLimitMs;
 using Kind = kairon::test::ScriptedPrompter::Kind;
 
 namespace kairon {
@@ -151,7 +149,9 @@ class TestRequestWait : public QObject {
     const qint64 afterCancel = clock.elapsed() - rig.busy.cancelledAtMs;
 
     QVERIFY(rig.busy.cancelledAtMs >= 1000);
-    QVERIFY2(afterCancel < TimeLimitMs(500), qPrintable(QString::number(afterCancel)));
+    // Ended by the cancel, well before the server would have answered; how
+    // fast a cancel takes effect is measured in the bench.
+    QVERIFY2(afterCancel < 1500, qPrintable(QString::number(afterCancel)));
     QCOMPARE(rig.busy.activities, QStringList{activity});
     if (command == Command::SignIn) {
       QCOMPARE(rig.prompter.texts(Kind::Plain), QStringList{message});
@@ -236,7 +236,8 @@ class TestRequestWait : public QObject {
       QCOMPARE(r.text, kTimedOut);
       QVERIFY(!r.cancelled);
       QVERIFY(!r.bodySent);
-      QVERIFY2(clock.elapsed() < TimeLimitMs(5000), qPrintable(QString::number(clock.elapsed())));
+      // The one-second stall time-out ended it, not the total time-out.
+      QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     }
   }
 

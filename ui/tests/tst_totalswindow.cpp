@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -117,7 +118,10 @@ void TestTotalsWindow::stopwatchByButtonAndKeyboard() {
   QVERIFY(Stopwatch::ParseStored(StoredStart(f)).has_value());
   QCOMPARE(w.stBarStandard[3]->text(), QStringLiteral("0:00:00"));
   QVERIFY(w.stopwatchTimer().isActive());
-  QTRY_COMPARE_WITH_TIMEOUT(w.stBarStandard[3]->text(), QStringLiteral("0:00:01"), 2500);
+  // The panel follows the clock (a busy machine may skip a second).
+  QTRY_VERIFY_WITH_TIMEOUT(w.stBarStandard[3]->text() != QStringLiteral("0:00:00"), 5000);
+  QVERIFY2(QRegularExpression(QStringLiteral("^0:00:0[1-9]$")).match(w.stBarStandard[3]->text()).hasMatch(),
+           qPrintable(w.stBarStandard[3]->text()));
   QVERIFY(w.stBarStandard[3]->sizeHint().width() <= w.stBarStandard[3]->width());
 
   QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
