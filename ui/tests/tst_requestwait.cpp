@@ -225,7 +225,7 @@ class TestRequestWaitWindow : public QObject {
   void inputDuringAnUploadIsDropped() {
     ServerWindow w;
     QVERIFY(w.start());
-    w.server.enqueue(LoopbackServer::Delayed(kUploadReply, 1500));
+    w.server.enqueue(LoopbackServer::Delayed(kUploadReply, 2500));
     const QString realBefore = w.window.edtReal->text();
     auto poke = [&] {
       QTest::mouseClick(w.window.mBtnSend, Qt::LeftButton);
