@@ -72,41 +72,60 @@ void TimeWorkspace::actSetEditExecute() {
   view_.focusField(FormField::edtReal);
 }
 
-bool TimeWorkspace::LoadEntry() {
+std::optional<TimeWorkspace::StoredEntry> TimeWorkspace::ReadStoredEntry(qint64 id) {
   TQuery q(dm_, sql::qry_TimeSingleEntry);
-  q.setParam(QStringLiteral("entryID"), intEntryID);
+  q.setParam(QStringLiteral("entryID"), id);
   q.Open();
   if (q.IsEmpty()) {
-    prompter_.showError(kCannotEdit);
     q.Close();
+    return std::nullopt;
+  }
+  StoredEntry e;
+  e.realText = q.asString(QStringLiteral("str_real_time"));
+  e.invoicedText = q.asString(QStringLiteral("str_invoice_time"));
+  e.description = q.asString(QStringLiteral("activity"));
+  e.note = q.asString(QStringLiteral("note"));
+  e.day = q.asDate(QStringLiteral("time"));
+  e.realTime = ClampToInt(q.asInteger(QStringLiteral("real_time")));
+  e.invoicedTime = ClampToInt(q.asInteger(QStringLiteral("invoice_time")));
+  e.project = q.asInteger(QStringLiteral("project_id"));
+  e.file = q.asInteger(QStringLiteral("file_id"));
+  e.group = q.asInteger(QStringLiteral("pratice_group_id"));
+  e.activity = q.asInteger(QStringLiteral("activity_id"));
+  q.Close();
+  return e;
+}
+
+void TimeWorkspace::FillEntryForm(const StoredEntry& e) {
+  view_.setFieldText(FormField::edtReal, e.realText);
+  view_.setFieldText(FormField::edtInvoiced, e.invoicedText);
+  intRealTime = e.realTime;
+  intInvoicedTime = e.invoicedTime;
+  MarkTimeField(FormField::edtReal, intRealTime);
+  MarkTimeField(FormField::edtInvoiced, intInvoicedTime);
+  view_.setFieldText(FormField::memoActivity, e.description);
+  view_.setFieldText(FormField::memoNote, e.note);
+  view_.setChooserIndex(FormField::cboxProject, IndexOfProjectID(QString::number(e.project)));
+  LoadFiles(e.project);
+  view_.setChooserIndex(FormField::cboxFile, IndexOfListValue(clboxFiles, QString::number(e.file)));
+  view_.setChooserIndex(FormField::cboxPracticeGroup, IndexOfListValue(clboxPracticeGroup, QString::number(e.group)));
+  view_.setChooserIndex(FormField::cboxActivity, IndexOfListValue(clboxActivity, QString::number(e.activity)));
+}
+
+bool TimeWorkspace::LoadEntry() {
+  const std::optional<StoredEntry> e = ReadStoredEntry(intEntryID);
+  if (!e) {
+    prompter_.showError(kCannotEdit);
     return false;
   }
   ClearEntryForm();
-  view_.setFieldText(FormField::edtReal, q.asString(QStringLiteral("str_real_time")));
-  view_.setFieldText(FormField::edtInvoiced, q.asString(QStringLiteral("str_invoice_time")));
-  const QDate day = q.asDate(QStringLiteral("time"));
-  if (day.isValid()) dtDatum = day;
-  intRealTime = ClampToInt(q.asInteger(QStringLiteral("real_time")));
-  intInvoicedTime = ClampToInt(q.asInteger(QStringLiteral("invoice_time")));
-  MarkTimeField(FormField::edtReal, intRealTime);
-  MarkTimeField(FormField::edtInvoiced, intInvoicedTime);
-  view_.setFieldText(FormField::memoActivity, q.asString(QStringLiteral("activity")));
-  view_.setFieldText(FormField::memoNote, q.asString(QStringLiteral("note")));
-  const qint64 project = q.asInteger(QStringLiteral("project_id"));
-  const qint64 file = q.asInteger(QStringLiteral("file_id"));
-  const qint64 group = q.asInteger(QStringLiteral("pratice_group_id"));
-  const qint64 activity = q.asInteger(QStringLiteral("activity_id"));
-  view_.setChooserIndex(FormField::cboxProject, IndexOfProjectID(QString::number(project)));
-  LoadFiles(project);
-  view_.setChooserIndex(FormField::cboxFile, IndexOfListValue(clboxFiles, QString::number(file)));
-  view_.setChooserIndex(FormField::cboxPracticeGroup, IndexOfListValue(clboxPracticeGroup, QString::number(group)));
-  view_.setChooserIndex(FormField::cboxActivity, IndexOfListValue(clboxActivity, QString::number(activity)));
+  if (e->day.isValid()) dtDatum = e->day;
+  FillEntryForm(*e);
   ShowDay(dtDatum);
   // The list is not refreshed here, so the strip's week totals follow the day
   // on their own when it lies in another week.
   if (MondayOf(dtDatum) != totalsWeek_) RefreshWeekTotals(dtDatum);
   SetWorkMode(intModus);
-  q.Close();
   return true;
 }
 

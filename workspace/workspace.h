@@ -106,6 +106,18 @@ class TimeWorkspace {
 
  private:
   bool LoadPickList(FormField chooser, TQuery& query, const QString& nameColumn);
+  // A stored entry as the form shows it.
+  struct StoredEntry {
+    QString realText, invoicedText, description, note;
+    QDate day;
+    int realTime = 0, invoicedTime = 0;
+    qint64 project = -1, file = -1, group = -1, activity = -1;
+  };
+  // Reads one entry by qry_TimeSingleEntry; nullopt when it is gone.
+  std::optional<StoredEntry> ReadStoredEntry(qint64 id);
+  // Puts an entry's times, texts and choices into the form (the project's
+  // case files loaded first); both times count as set by the program.
+  void FillEntryForm(const StoredEntry& e);
   // Loads intEntryID into the form; false (after the message) when it is gone.
   bool LoadEntry();
   // The minutes of a time field's text, or nullopt after the refusal message.
