@@ -355,6 +355,16 @@ QDate TQuery::asDate(const QString& column) const {
   return QDate::fromString(asString(column).left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
+std::optional<QString> ConfigValue(TDataModuleMain& dm, const QString& fielddesc) {
+  TQuery config(dm, sql::qry_Config);
+  config.Open();
+  std::optional<QString> value;
+  for (; !config.Eof(); config.Next())
+    if (config.asString(QStringLiteral("fielddesc")) == fielddesc) value = config.asString(QStringLiteral("fieldvalue"));
+  config.Close();
+  return value;
+}
+
 QString Utf8Text(QByteArrayView bytes) {
   // A leading U+FEFF is part of the text, not a byte-order mark to skip.
   QStringDecoder decoder(QStringConverter::Utf8,

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -145,5 +146,9 @@ QString SqlText(const QString& text);
 
 // yyyy-mm-dd
 QString SqlDayText(const QDate& day);
+
+// The value of the tblConfig row named fielddesc, read by qry_Config; a later
+// row of the same name wins. nullopt when there is no such row.
+std::optional<QString> ConfigValue(TDataModuleMain& dm, const QString& fielddesc);
 
 }  // namespace kairon

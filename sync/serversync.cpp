@@ -22,19 +22,8 @@ const QString kAuthOk = QStringLiteral("Authentifizierung erfolgreich abgeschlos
 TServerSync::TServerSync(TimeWorkspace& ws, AuthSession& auth, IBusyIndicator& busy, ILoginPrompt& login)
     : ws_(ws), auth_(auth), busy_(busy), login_(login), exchange_(busy) {}
 
-QString TServerSync::configValue(const QString& name) {
-  TQuery config(ws_.dataModule(), sql::qry_Config);
-  config.Open();
-  QString value;
-  // A later row of the same name wins.
-  for (; !config.Eof(); config.Next())
-    if (config.asString(QStringLiteral("fielddesc")) == name) value = config.asString(QStringLiteral("fieldvalue"));
-  config.Close();
-  return value;
-}
-
 PostResult TServerSync::PostServerRequest(const FormPairs& pairs, const RequestKind& kind) {
-  exchange_.pinnedPublicKey = configValue(QStringLiteral("pinnedkey"));
+  exchange_.pinnedPublicKey = ConfigValue(ws_.dataModule(), QStringLiteral("pinnedkey")).value_or(QString());
   return exchange_.PostServerRequest(ws_.strURL, BuildFormBody(pairs), kind);
 }
 

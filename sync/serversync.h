@@ -74,7 +74,6 @@ class TServerSync {
   };
   void downloadSimple(Master kind);
   ServerReply fetchRows(const QString& request, const QString& activity);
-  QString configValue(const QString& name);
 
   TimeWorkspace& ws_;
   AuthSession& auth_;

@@ -64,14 +64,7 @@ std::optional<QDateTime> Stopwatch::ParseStored(const QString& text) {
 }
 
 std::optional<QString> Stopwatch::ReadRow() const {
-  TQuery q(ws_.dataModule(), QStringLiteral("SELECT fieldvalue FROM tblConfig WHERE fielddesc = ") + SqlText(kRow) +
-                                 QStringLiteral(" ORDER BY id"));
-  q.Open();
-  std::optional<QString> value;
-  // A later row wins, as with the other configuration rows.
-  for (; !q.Eof(); q.Next()) value = q.asString(QStringLiteral("fieldvalue"));
-  q.Close();
-  return value;
+  return ConfigValue(ws_.dataModule(), kRow);
 }
 
 void Stopwatch::WriteRow(const QString& value) {
