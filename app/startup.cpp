@@ -125,7 +125,7 @@ void Startup::runStartupStep() {
 bool Startup::FormCloseQuery() {
   if (state_ == State::Ending) return true;
   if (ws_.intModus == wmShow) return true;
-  return prompter_.confirm(kUnsaved);
+  return prompter_.confirmDefaultNo(kUnsaved);
 }
 
 void Startup::actExitExecute() {

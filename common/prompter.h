@@ -21,6 +21,9 @@ class IPrompter {
   virtual void showInfo(const QString& text) = 0;
   // Confirmation: caption "Bestätigen", buttons "Ja" and "Nein"; true for "Ja".
   virtual bool confirm(const QString& text) = 0;
+  // The same box for a question whose "Ja" destroys or discards something:
+  // "Nein" is the default button, so Enter keeps everything.
+  virtual bool confirmDefaultNo(const QString& text) { return confirm(text); }
   // Plain message: no icon, the application title as caption, button "OK".
   virtual void showPlain(const QString& text) = 0;
   // The general error display: the application title as caption, error icon,

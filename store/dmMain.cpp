@@ -360,9 +360,19 @@ std::optional<QString> ConfigValue(TDataModuleMain& dm, const QString& fielddesc
   config.Open();
   std::optional<QString> value;
   for (; !config.Eof(); config.Next())
-    if (config.asString(QStringLiteral("fielddesc")) == fielddesc) value = config.asString(QStringLiteral("fieldvalue"));
+    if (config.asString(QStringLiteral("fielddesc")) == fielddesc)
+      value = config.asString(QStringLiteral("fieldvalue"));
   config.Close();
   return value;
+}
+
+void WriteConfigValue(TDataModuleMain& dm, const QString& fielddesc, const QString& value) {
+  if (ConfigValue(dm, fielddesc))
+    dm.scriptAction(QStringLiteral("UPDATE tblConfig SET fieldvalue = ") + SqlText(value) +
+                    QStringLiteral(" WHERE fielddesc = ") + SqlText(fielddesc));
+  else
+    dm.scriptAction(QStringLiteral("INSERT INTO tblConfig (fielddesc, fieldvalue, fieldtyp) VALUES (") +
+                    SqlText(fielddesc) + QStringLiteral(", ") + SqlText(value) + QStringLiteral(", 'string')"));
 }
 
 QString Utf8Text(QByteArrayView bytes) {

@@ -150,5 +150,8 @@ QString SqlDayText(const QDate& day);
 // The value of the tblConfig row named fielddesc, read by qry_Config; a later
 // row of the same name wins. nullopt when there is no such row.
 std::optional<QString> ConfigValue(TDataModuleMain& dm, const QString& fielddesc);
+// Writes the value of the tblConfig row named fielddesc: every row of that name
+// is updated, or a text row is inserted when there is none. Throws DatabaseError.
+void WriteConfigValue(TDataModuleMain& dm, const QString& fielddesc, const QString& value);
 
 }  // namespace kairon

@@ -273,6 +273,7 @@ PostResult Perform(const Job& job, RequestProgress& progress, CURLSH* share) {
     result = {true, DecodeReplyBody(transfer.body, contentTypeBytes)};
   }
   result.bodySent = bodySent;
+  result.timedOut = !result.ok && !result.cancelled && (stalled || code == CURLE_OPERATION_TIMEDOUT);
   curl_multi_remove_handle(multi, curl);
   curl_easy_cleanup(curl);
   curl_multi_cleanup(multi);

@@ -44,6 +44,8 @@ struct PostResult {
   bool cancelled = false;
   // The whole request body had been sent when the request ended.
   bool bodySent = false;
+  // The request ran out of time (the total, the connect or the stall time-out).
+  bool timedOut = false;
 };
 
 // The text of a request the user cancelled.

@@ -63,9 +63,10 @@ void TServerSync::actTransmitExecute() {
                          {QStringLiteral("json"), json}},
                         {QStringLiteral("Zeiteinträge werden übertragen ..."), RequestProgress::Shown::Sent, true});
   if (!posted.ok) {
-    // Cancelled after the server had everything: it may have stored the
-    // entries. They stay pending and are offered again.
-    if (posted.cancelled && posted.bodySent) throw CommandError(posted.text + QStringLiteral("\r\n") + kMayHaveArrived);
+    // Cancelled or timed out after the server had everything: it may have
+    // stored the entries. They stay pending and are offered again.
+    if ((posted.cancelled || posted.timedOut) && posted.bodySent)
+      throw CommandError(posted.text + QStringLiteral("\r\n") + kMayHaveArrived);
     throw CommandError(posted.text);
   }
 
@@ -104,10 +105,20 @@ void TServerSync::actTransmitExecute() {
   // nothing is marked then, and the entries are offered again.
   if (reply.failed() && !haveFailureList) lbExportID.clear();
 
-  for (qsizetype i = lbExportError.size() - 1; i >= 0; --i) {
-    bool ok = false;
-    const qlonglong p = lbExportError[i].toLongLong(&ok);
-    if (ok && p >= 0 && p < lbExportID.size()) lbExportID.removeAt(qsizetype(p));
+  // Each failure position names the entry at that position of the array as it
+  // was sent, whatever the order; positions outside it or repeated name
+  // nothing more. Every other entry is marked.
+  {
+    QList<bool> rejected(lbExportID.size(), false);
+    for (const QString& text : std::as_const(lbExportError)) {
+      bool ok = false;
+      const qlonglong p = text.toLongLong(&ok);
+      if (ok && p >= 0 && p < lbExportID.size()) rejected[qsizetype(p)] = true;
+    }
+    QStringList accepted;
+    for (qsizetype i = 0; i < lbExportID.size(); ++i)
+      if (!rejected[i]) accepted << lbExportID[i];
+    lbExportID = accepted;
   }
 
   {

@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <array>
 
+#include "ui/commandkeys.h"
 #include "workspace/entrylist.h"
 
 namespace kairon {
@@ -61,7 +62,7 @@ TEntryListView::TEntryListView(TimeEntryModel& model, QWidget* parent) : QTableV
   // window's shortcut runs it.
   EntryCopy = menuEntryAdditional->addAction(QStringLiteral("Zeiteintrag kopieren"));
   EntryCopy->setObjectName(QStringLiteral("EntryCopy"));
-  EntryCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  EntryCopy->setShortcut(CommandKeyOf(QStringLiteral("scCopy")));
   EntryCopy->setShortcutContext(Qt::WidgetShortcut);
 
   installEventFilter(this);

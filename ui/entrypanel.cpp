@@ -13,6 +13,7 @@
 #include "ui/icons.h"
 #include "ui/mainactions.h"
 #include "ui/memo.h"
+#include "ui/readonlyform.h"
 #include "workspace/workspace.h"
 
 namespace kairon {
@@ -126,6 +127,13 @@ void TEntryPanel::createForm(TimeWorkspace& ws) {
   memoNote->setAccessibleName(QStringLiteral("Notiz zur Tätigkeit"));
   memoNote->setGeometry(214, 255, 480, 66);
   Label8 = label(QStringLiteral("Label8"), QStringLiteral("Notiz zur Tätigkeit:"), memoNote, true);
+
+  readOnlyForm = new TReadOnlyForm(
+      {edtReal, edtInvoiced, cboxProject, cboxFile, cboxPracticeGroup, cboxActivity, memoActivity, memoNote}, this);
+}
+
+void TEntryPanel::setFormReadOnly(bool readOnly) {
+  readOnlyForm->setReadOnly(readOnly);
 }
 
 void TEntryPanel::createWorkMode(const TMainActions& actions) {

@@ -22,6 +22,7 @@ class QToolButton;
 namespace kairon {
 
 class TMemo;
+class TReadOnlyForm;
 class TimeWorkspace;
 struct TMainActions;
 
@@ -62,6 +63,8 @@ class TEntryPanel : public QWidget {
 
   // Start-up panel "Daten werden geladen".
   void setStartPanelVisible(bool visible);
+  // Mode "ZEIGEN": the form takes no typing.
+  void setFormReadOnly(bool readOnly);
 
   // Day strip.
   QLabel* lblDatum = nullptr;
@@ -79,6 +82,7 @@ class TEntryPanel : public QWidget {
   QLabel* Label2 = nullptr;
   QLineEdit* edtInvoiced = nullptr;
   QLabel* Label3 = nullptr;
+  TReadOnlyForm* readOnlyForm = nullptr;
   QComboBox* cboxProject = nullptr;
   QLabel* Label4 = nullptr;
   QComboBox* cboxFile = nullptr;

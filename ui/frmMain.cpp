@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -257,27 +256,11 @@ void TformTMSTB::connectHandlers() {
   connect(EntryLock, &QAction::triggered, this, &TformTMSTB::EntryLockClick);
   connect(EntryCopy, &QAction::triggered, this, &TformTMSTB::EntryCopyClick);
 
-  // Keyboard: the shortcuts follow the enabled state of the buttons.
-  auto shortcut = [this](const QKeySequence& keys, QAbstractButton* button, QAction* action) {
-    auto* s = new QShortcut(keys, this);
-    s->setContext(Qt::WindowShortcut);
-    connect(s, &QShortcut::activated, this, [this, button, action] {
-      if (button->isEnabled()) runButton([action] { action->trigger(); });
-    });
-    return s;
-  };
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), btnNew, actNew);
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), btnSave, actSave);
-  shortcut(QKeySequence(Qt::Key_Escape), btnCancel, actCancel);
-  auto* stopwatchKeys = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
-  stopwatchKeys->setObjectName(QStringLiteral("scStopwatch"));
-  stopwatchKeys->setContext(Qt::WindowShortcut);
-  connect(stopwatchKeys, &QShortcut::activated, this, [this] { runButton([this] { actStopwatchExecute(); }); });
-  shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), mBtnExport, actExport);
-  // Copy the list's selected entry; the command itself refuses without one.
-  auto* copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
-  copy->setContext(Qt::WindowShortcut);
-  connect(copy, &QShortcut::activated, this, [this] { runButton([this] { EntryCopyClick(); }); });
+  // The user's typing in the project chooser changes the project as a choice does.
+  connect(cboxProject->lineEdit(), &QLineEdit::textEdited, this,
+          [this] { run([this] { ws_->cboxProjectTextEdited(); }); });
+
+  createCommandKeys();
 }
 
 void TformTMSTB::setTabOrderOfPanel() {
@@ -331,6 +314,10 @@ void TformTMSTB::setCommandEnabled(ModeCommand command, bool enabled) {
 
 void TformTMSTB::setModeLabel(const QString& text) {
   lblModus->setText(text);
+}
+
+void TformTMSTB::setFormReadOnly(bool readOnly) {
+  panel_->setFormReadOnly(readOnly);
 }
 
 void TformTMSTB::showRibbonPage(int index) {

@@ -81,6 +81,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void focusField(FormField field) override;
   void setCommandEnabled(ModeCommand command, bool enabled) override;
   void setModeLabel(const QString& text) override;
+  void setFormReadOnly(bool readOnly) override;
   void showRibbonPage(int index) override;
   void setDateLabel(const QString& text) override;
   void setDayButton(int tag, const QString& caption, bool selected) override;
@@ -230,6 +231,11 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void runButton(const std::function<void()>& command);
   // Leaves a time field: runs edtRealExit or edtInvoicedExit.
   bool runTimeFieldExit(QLineEdit* edit);
+  // The window's command keys (frmMainKeys.cpp).
+  void createCommandKeys();
+  // Escape: closes an open pop-up or the calendar first; else Cancel, asking
+  // when something typed would be lost.
+  void escapePressed();
 
   void Timer1Timer();
   void btn2Click();
@@ -267,6 +273,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   TEntryListView* list_ = nullptr;
   TMainStatusBar* statusBar_ = nullptr;
   TTimeFieldGuard* guard_ = nullptr;
+  // Whether a pop-up was open when the Escape being handled was pressed (frmMainKeys.cpp).
+  QObject* escapeWatch_ = nullptr;
 
   bool terminating_ = false;
 };

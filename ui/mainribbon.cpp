@@ -38,7 +38,7 @@ TMainRibbon::TMainRibbon(const TMainActions& a, QWidget* parent) : TRibbonPager(
   QWidget* send = addGroup(entries, QStringLiteral("Senden ..."), QStringLiteral("grpSend"));
   mBtnSend = large(send, QStringLiteral("mBtnSend"), a.actTransmit, Img::Transmit);
   mBtnExport = large(send, QStringLiteral("mBtnExport"), a.actExport, Img::Export);
-  mBtnExport->setToolTip(QStringLiteral("Die Zeiteinträge der Liste als CSV-Datei speichern (Strg+E)"));
+  mBtnExport->setToolTip(QStringLiteral("Die Zeiteinträge der Liste als CSV-Datei speichern (Strg+Umschalt+E)"));
   QWidget* program = addGroup(entries, QStringLiteral("Programm"), QStringLiteral("grpProgram"));
   AdvGlowButton1 = large(program, QStringLiteral("AdvGlowButton1"), a.actInfo, Img::Information);
   AdvGlowButton2 = large(program, QStringLiteral("AdvGlowButton2"), a.actExit, Img::Exit);

@@ -38,12 +38,20 @@ void WidgetPrompter::showInfo(const QString& text) {
 }
 
 bool WidgetPrompter::confirm(const QString& text) {
+  return ask(text, false);
+}
+
+bool WidgetPrompter::confirmDefaultNo(const QString& text) {
+  return ask(text, true);
+}
+
+bool WidgetPrompter::ask(const QString& text, bool defaultNo) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigen"), DisplayText(text), QMessageBox::NoButton,
                   parent_);
   box.setTextFormat(Qt::PlainText);
   QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
-  box.setDefaultButton(yes);
+  box.setDefaultButton(defaultNo ? no : yes);
   // Escape and the window's close button answer "Nein".
   box.setEscapeButton(no);
   box.exec();

@@ -18,6 +18,7 @@ class WidgetPrompter : public IPrompter {
   void showError(const QString& text) override;
   void showInfo(const QString& text) override;
   bool confirm(const QString& text) override;
+  bool confirmDefaultNo(const QString& text) override;
   void showPlain(const QString& text) override;
   void showCommandError(const QString& text) override;
 
@@ -25,6 +26,7 @@ class WidgetPrompter : public IPrompter {
   static QString DisplayText(const QString& text);
 
  private:
+  bool ask(const QString& text, bool defaultNo);
   void showOk(QMessageBox::Icon icon, const QString& caption, const QString& text);
   QPointer<QWidget> parent_;
 };

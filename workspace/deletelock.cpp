@@ -23,7 +23,7 @@ void TimeWorkspace::EntryDeleteClick() {
   const int row = SelectedEntryRow();
   if (row < 0) throw CommandError(kSelectEntry);
   if (intModus != wmShow) throw CommandError(kNoDeleteInMode);
-  if (!prompter_.confirm(kConfirmDelete)) return;
+  if (!prompter_.confirmDefaultNo(kConfirmDelete)) return;
   const qint64 id = lvTimeEntries.id(row);
   try {
     dm_.scriptAction(QStringLiteral("DELETE FROM tblTimeEntries WHERE id = ") + QString::number(id));

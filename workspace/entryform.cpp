@@ -12,6 +12,8 @@ namespace {
 
 const QString kCannotEdit = QStringLiteral("Zeiteintrag kann nicht bearbeitet werden!");
 const QString kSaveFailed = QStringLiteral("Fehler beim Speichern der Daten!");
+const QString kAlreadySent =
+    QStringLiteral("Der Zeiteintrag wurde bereits übertragen und kann nicht mehr bearbeitet werden!");
 
 int ClampToInt(qint64 v) {
   return int(std::clamp<qint64>(v, INT32_MIN, INT32_MAX));
@@ -28,6 +30,7 @@ void TimeWorkspace::SetWorkMode(int mode) {
       view_.setCommandEnabled(ModeCommand::Edit, false);
       view_.setCommandEnabled(ModeCommand::Cancel, true);
       view_.setCommandEnabled(ModeCommand::Save, true);
+      view_.setFormReadOnly(false);
       break;
     case wmShow:
       view_.setModeLabel(QStringLiteral("ZEIGEN"));
@@ -35,6 +38,7 @@ void TimeWorkspace::SetWorkMode(int mode) {
       view_.setCommandEnabled(ModeCommand::Edit, intEntryID > 0);
       view_.setCommandEnabled(ModeCommand::Cancel, false);
       view_.setCommandEnabled(ModeCommand::Save, false);
+      view_.setFormReadOnly(true);
       break;
     default:
       break;
@@ -53,6 +57,8 @@ void TimeWorkspace::ClearEntryForm() {
   // belong to them, so such a field still counts as changed.
   MarkTimeField(FormField::edtReal, 0);
   MarkTimeField(FormField::edtInvoiced, 0);
+  shownEntryId_ = -1;
+  formSnapshot_ = TakeFormSnapshot();
 }
 
 void TimeWorkspace::actNewExecute() {
@@ -67,6 +73,19 @@ void TimeWorkspace::actNewExecute() {
 }
 
 void TimeWorkspace::actSetEditExecute() {
+  // Editing starts from the stored entry: a form emptied since it was shown (a
+  // save, a lock, a delete, a download, a cancelled new entry) is filled from
+  // it first, so saving never writes an empty form over it. An entry that is
+  // gone or already sent is not edited; the mode stays.
+  if (!FormShowsEntry()) {
+    if (!LoadEntry()) return;
+  } else {
+    const std::optional<bool> sent = EntrySent(intEntryID);
+    if (!sent || *sent) {
+      prompter_.showError(sent ? kAlreadySent : kCannotEdit);
+      return;
+    }
+  }
   intModus = wmEdit;
   SetWorkMode(wmEdit);
   view_.focusField(FormField::edtReal);
@@ -110,6 +129,17 @@ void TimeWorkspace::FillEntryForm(const StoredEntry& e) {
   view_.setChooserIndex(FormField::cboxFile, IndexOfListValue(clboxFiles, QString::number(e.file)));
   view_.setChooserIndex(FormField::cboxPracticeGroup, IndexOfListValue(clboxPracticeGroup, QString::number(e.group)));
   view_.setChooserIndex(FormField::cboxActivity, IndexOfListValue(clboxActivity, QString::number(e.activity)));
+  formSnapshot_ = TakeFormSnapshot();
+}
+
+std::optional<bool> TimeWorkspace::EntrySent(qint64 id) {
+  TQuery q(dm_, QStringLiteral("SELECT import_yn FROM tblTimeEntries WHERE id = :entryID"));
+  q.setParam(QStringLiteral("entryID"), id);
+  q.Open();
+  std::optional<bool> sent;
+  if (!q.IsEmpty()) sent = q.asInteger(QStringLiteral("import_yn")) != 0;
+  q.Close();
+  return sent;
 }
 
 bool TimeWorkspace::LoadEntry() {
@@ -118,9 +148,15 @@ bool TimeWorkspace::LoadEntry() {
     prompter_.showError(kCannotEdit);
     return false;
   }
+  // A sent entry belongs to the server now: it is never loaded for editing.
+  if (EntrySent(intEntryID).value_or(false)) {
+    prompter_.showError(kAlreadySent);
+    return false;
+  }
   ClearEntryForm();
   if (e->day.isValid()) dtDatum = e->day;
   FillEntryForm(*e);
+  shownEntryId_ = intEntryID;
   ShowDay(dtDatum);
   // The list is not refreshed here, so the strip's week totals follow the day
   // on their own when it lies in another week.
@@ -181,6 +217,15 @@ QString TimeWorkspace::BuildSaveStatement() const {
 void TimeWorkspace::actSaveExecute() {
   const QString statement = BuildSaveStatement();
   if (statement.isEmpty()) return;  // nothing is being typed or edited
+  // An edit saved under another day moves the entry: only on purpose.
+  if (intModus == wmEdit) {
+    const std::optional<StoredEntry> stored = ReadStoredEntry(intEntryID);
+    if (stored && stored->day.isValid() && dtDatum.isValid() && stored->day != dtDatum &&
+        !prompter_.confirm(QStringLiteral("Den Zeiteintrag vom ") + DottedDate(stored->day) + QStringLiteral(" auf ") +
+                           LongDayName(dtDatum) + QStringLiteral(", ") + DottedDate(dtDatum) +
+                           QStringLiteral(" verschieben?")))
+      return;
+  }
   try {
     dm_.scriptAction(statement);
   } catch (const std::exception&) {

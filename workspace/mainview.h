@@ -39,6 +39,9 @@ class IMainView {
   // Work mode.
   virtual void setCommandEnabled(ModeCommand command, bool enabled) = 0;
   virtual void setModeLabel(const QString& text) = 0;
+  // In mode 3 the entry form takes no typing: its fields are read-only (focus
+  // and tab order stay). Texts set by the program still reach them.
+  virtual void setFormReadOnly(bool readOnly) = 0;
   virtual void showRibbonPage(int index) = 0;
 
   // Day strip: tag 2 (Monday) ... 8 (Sunday).

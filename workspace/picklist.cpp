@@ -110,7 +110,9 @@ bool TimeWorkspace::LoadProjects() {
 bool TimeWorkspace::LoadFiles(qint64 projectId) {
   TQuery q(dm_, sql::qry_Files);
   q.setParam(QStringLiteral("projectID"), projectId);
-  return LoadPickList(FormField::cboxFile, q, QString());
+  const bool found = LoadPickList(FormField::cboxFile, q, QString());
+  filesProject_ = projectId;
+  return found;
 }
 
 bool TimeWorkspace::LoadPracticeGroups() {
@@ -143,7 +145,12 @@ qint64 TimeWorkspace::ChosenId(FormField chooser) const {
 
 void TimeWorkspace::cboxProjectChange() {
   const int i = view_.chooserIndex(FormField::cboxProject);
-  if (i < 0 || i >= lbProjectID.count()) return;
+  if (i < 0 || i >= lbProjectID.count()) {
+    // No project: "Akte:" offers what it offers for no project, never the case
+    // files of the project chosen before.
+    if (filesProject_ != -1) LoadFiles(-1);
+    return;
+  }
   LoadFiles(lbProjectID.idText(i).toLongLong());
 }
 

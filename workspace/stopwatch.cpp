@@ -68,13 +68,7 @@ std::optional<QString> Stopwatch::ReadRow() const {
 }
 
 void Stopwatch::WriteRow(const QString& value) {
-  if (ReadRow())
-    ws_.dataModule().scriptAction(QStringLiteral("UPDATE tblConfig SET fieldvalue = ") + SqlText(value) +
-                                  QStringLiteral(" WHERE fielddesc = ") + SqlText(kRow));
-  else
-    ws_.dataModule().scriptAction(QStringLiteral("INSERT INTO tblConfig (fielddesc, fieldvalue, fieldtyp) VALUES (") +
-                                  SqlText(kRow) + QStringLiteral(", ") + SqlText(value) +
-                                  QStringLiteral(", 'string')"));
+  WriteConfigValue(ws_.dataModule(), kRow, value);
 }
 
 void Stopwatch::ShowState() {
@@ -122,6 +116,15 @@ void Stopwatch::Stop() {
   if (!isRunning()) return;
   bool capped = false;
   const int minutes = MinutesOf(elapsedMs(), &capped);
+  // The time of an entry being edited, or one already typed into a new entry,
+  // is replaced only on purpose. "Nein" leaves everything as if the stopwatch
+  // had not been stopped, so the user can finish the entry and stop it then.
+  if (ws_.intModus == wmEdit || (ws_.intModus == wmNew && ws_.FormRealMinutes() != 0)) {
+    if (!ws_.prompter().confirm(QStringLiteral("Die Zeit des Zeiteintrags (") + QString::number(ws_.FormRealMinutes()) +
+                                QStringLiteral(" Min.) durch die Stoppuhr (") + QString::number(minutes) +
+                                QStringLiteral(" Min.) ersetzen?")))
+      return;
+  }
   try {
     WriteRow(QString());
   } catch (const std::exception&) {

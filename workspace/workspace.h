@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "workspace/entrylist.h"
@@ -64,6 +66,19 @@ class TimeWorkspace {
   void actSaveExecute();
   // The statement actSaveExecute would run now (mode 1 insert, mode 2 update).
   QString BuildSaveStatement() const;
+  // Escape in the entry panel: cancels in modes 1 and 2, after asking when the
+  // form holds something the user typed or chose (formstate.cpp).
+  void EscapeCancel();
+  // Whether the form differs from what the program last put into it.
+  bool FormHoldsChanges() const;
+  // Whether the form shows the stored entry intEntryID, as the last load left it.
+  bool FormShowsEntry() const { return intEntryID > 0 && shownEntryId_ == intEntryID; }
+  // The minutes "Zeit:" holds now: those of its text when that is a time
+  // text, else the accepted minutes.
+  int FormRealMinutes() const;
+  // The user typed into the project chooser: a text that names another project
+  // than the one whose case files are listed (or none) changes the project.
+  void cboxProjectTextEdited();
 
   // Time fields. Each answers whether the text was accepted. A field whose
   // text and minutes are still those the program last put there or last
@@ -118,8 +133,24 @@ class TimeWorkspace {
   // Puts an entry's times, texts and choices into the form (the project's
   // case files loaded first); both times count as set by the program.
   void FillEntryForm(const StoredEntry& e);
-  // Loads intEntryID into the form; false (after the message) when it is gone.
+  // Loads intEntryID into the form; false (after the message) when it is gone
+  // or already sent.
   bool LoadEntry();
+  // Whether the stored entry has been marked as sent (import_yn not 0);
+  // nullopt when it is gone.
+  std::optional<bool> EntrySent(qint64 id);
+  // What the program last put into the form, to tell the user's changes.
+  struct FormSnapshot {
+    QStringList texts;
+    QList<int> choices;
+    bool operator==(const FormSnapshot&) const = default;
+  };
+  FormSnapshot TakeFormSnapshot() const;
+  FormSnapshot formSnapshot_;
+  // The entry the form was last filled from by a load; -1 once it is cleared.
+  qint64 shownEntryId_ = -1;
+  // The project whose case files "Akte:" lists.
+  qint64 filesProject_ = -1;
   // The minutes of a time field's text, or nullopt after the refusal message.
   std::optional<int> TimeFieldMinutes(FormField field);
   // Notes a time field's current text, with these minutes, as set or accepted.

@@ -207,6 +207,41 @@ class TestRequestWait : public QObject {
     QCOMPARE(rig.server.requests().size(), 2);
   }
 
+  // Whether the server may already hold the entries decides the second line:
+  // only an upload whose body went out completely and then got no answer.
+  void uploadMayHaveArrived_data() {
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("message");
+    const QString mayHaveArrived = QStringLiteral("\r\nDer Server hat die Zeiteinträge möglicherweise schon erhalten.");
+    // The TLS handshake with a server that never answers: nothing of the body left.
+    QTest::newRow("cancelled while connecting") << true << true << GeneralErrorText(kCancelled);
+    QTest::newRow("time-out while connecting") << true << false << GeneralErrorText(kTimedOut);
+    // The body is there; the server stores and does not answer in time.
+    QTest::newRow("cancelled after the body") << false << true << GeneralErrorText(kCancelled + mayHaveArrived);
+    QTest::newRow("time-out after the body") << false << false << GeneralErrorText(kTimedOut + mayHaveArrived);
+  }
+  void uploadMayHaveArrived() {
+    QFETCH(bool, tls);
+    QFETCH(bool, cancel);
+    QFETCH(QString, message);
+    SyncRig rig;
+    Seed(rig);
+    DeafServer deaf;
+    if (tls)
+      rig.ws.strURL = QString(deaf.url()).replace(QStringLiteral("http:"), QStringLiteral("https:"));
+    else
+      rig.server.enqueue(LoopbackServer::Delayed(ReplyFor(Command::Upload), 4000));
+    if (cancel)
+      rig.busy.cancelAfterMs = 1200;
+    else
+      rig.sync.exchange().settings.totalTimeoutSeconds = 1;
+    rig.sync.exchange().settings.connectTimeoutMs = 30000;
+    Run(rig, Command::Upload);
+    QCOMPARE(rig.prompter.texts(Kind::CommandError), QStringList{message});
+    QCOMPARE(Pending(rig), 2);
+  }
+
   // A server that takes no byte of an upload's body: a cancel does not claim
   // the body was sent, and the stall time-out still applies.
   void bodyNotTakenByTheServer() {

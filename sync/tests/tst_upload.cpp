@@ -110,8 +110,13 @@ class TestUpload : public QObject {
     QTest::newRow("[7]") << QByteArray("[7]") << QList<qint64>{};
     QTest::newRow("[]") << QByteArray("[]") << QList<qint64>{};
     QTest::newRow("[-1]") << QByteArray("[-1]") << QList<qint64>{};
-    // Removed from the last to the first: 0 goes first, then 1 is past the end.
-    QTest::newRow("[1,0]") << QByteArray("[1,0]") << QList<qint64>{17};
+    // Each position names the entry sent there, in whatever order or however
+    // often it is listed; the others are marked.
+    QTest::newRow("[1,0]") << QByteArray("[1,0]") << QList<qint64>{17, 18};
+    QTest::newRow("[0,0]") << QByteArray("[0,0]") << QList<qint64>{17};
+    QTest::newRow("[1,1]") << QByteArray("[1,1]") << QList<qint64>{18};
+    QTest::newRow("[7,0]") << QByteArray("[7,0]") << QList<qint64>{17};
+    QTest::newRow("[1,-1,1]") << QByteArray("[1,-1,1]") << QList<qint64>{18};
     QTest::newRow("missing") << QByteArray() << QList<qint64>{};
   }
   void failurePositions() {

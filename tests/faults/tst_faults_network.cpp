@@ -124,7 +124,14 @@ class TestFaultsNetwork : public QObject {
       QCOMPARE(rig.prompter.texts(ScriptedPrompter::Kind::Plain), QStringList{message});
     } else {
       QVERIFY(!completed);
-      QCOMPARE(rig.prompter.texts(ScriptedPrompter::Kind::CommandError), QStringList{Shown(message)});
+      // An upload whose body went out and that ran out of time may have been stored.
+      const bool mayHaveArrived =
+          command == Command::Upload && message.startsWith(QStringLiteral("Zeitüberschreitung"));
+      QCOMPARE(rig.prompter.texts(ScriptedPrompter::Kind::CommandError),
+               QStringList{Shown(mayHaveArrived
+                                     ? message + QStringLiteral("\r\nDer Server hat die Zeiteinträge möglicherweise "
+                                                                "schon erhalten.")
+                                     : message)});
     }
     QCOMPARE(rig.busy.waiting, 0);
     QCOMPARE(rig.ws.strToken, QStringLiteral("alt"));

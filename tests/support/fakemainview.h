@@ -21,6 +21,7 @@ struct FakeMainView : IMainView {
   QMap<ModeCommand, bool> enabled{
       {ModeCommand::New, false}, {ModeCommand::Edit, true}, {ModeCommand::Cancel, true}, {ModeCommand::Save, true}};
   QString modeLabel;
+  bool formReadOnly = false;
   int ribbonPage = 0;
   QString dateLabel;
   QMap<int, QString> dayCaptions;
@@ -48,6 +49,7 @@ struct FakeMainView : IMainView {
   }
   void setCommandEnabled(ModeCommand c, bool e) override { enabled[c] = e; }
   void setModeLabel(const QString& t) override { modeLabel = t; }
+  void setFormReadOnly(bool r) override { formReadOnly = r; }
   void showRibbonPage(int i) override { ribbonPage = i; }
   void setDateLabel(const QString& t) override { dateLabel = t; }
   void setDayButton(int tag, const QString& caption, bool selected) override {

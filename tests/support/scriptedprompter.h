@@ -15,12 +15,20 @@ class ScriptedPrompter : public IPrompter {
   struct Shown {
     Kind kind;
     QString text;
+    // A confirmation whose default button is "Nein".
+    bool defaultNo = false;
   };
 
   void showError(const QString& text) override { shown.append({Kind::Error, text}); }
   void showInfo(const QString& text) override { shown.append({Kind::Info, text}); }
   bool confirm(const QString& text) override {
     shown.append({Kind::Confirm, text});
+    if (answers.isEmpty()) return defaultAnswer;
+    return answers.takeFirst();
+  }
+  // Answered from the same script as confirm().
+  bool confirmDefaultNo(const QString& text) override {
+    shown.append({Kind::Confirm, text, true});
     if (answers.isEmpty()) return defaultAnswer;
     return answers.takeFirst();
   }

@@ -43,6 +43,7 @@ class TestEntryPanel : public QObject {
     WindowFixture f;
     QVERIFY(f.start());
     TformTMSTB& w = f.window;
+    QTest::mouseClick(w.btnNew, Qt::LeftButton);
     const QString many(300, QLatin1Char('x'));
     QApplication::clipboard()->setText(many);
     w.memoActivity->setFocus();
@@ -85,6 +86,7 @@ class TestEntryPanel : public QObject {
     WindowFixture f;
     QVERIFY(f.start());
     TformTMSTB& w = f.window;
+    QTest::mouseClick(w.btnNew, Qt::LeftButton);
     auto files = [&] {
       QStringList out;
       for (int i = 0; i < w.cboxFile->count(); ++i) out << w.cboxFile->itemText(i);

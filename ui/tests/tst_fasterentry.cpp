@@ -187,6 +187,7 @@ void TestFasterEntry::chooserSearch() {
   AddSearchData(f.db);
   QVERIFY(f.start());
   TformTMSTB& w = f.window;
+  QTest::mouseClick(w.btnNew, Qt::LeftButton);
   if (project > 0) {
     w.setChooserIndex(FormField::cboxProject, f.ws().IndexOfProjectID(QString::number(project)));
     f.ws().cboxProjectChange();
@@ -221,6 +222,10 @@ void TestFasterEntry::chooserSearch() {
     // Picked from the pop-up as from the drop-down: the project's case files, none chosen.
     QCOMPARE(Items(w.cboxFile), filesAfter);
     QCOMPARE(w.cboxFile->currentIndex(), -1);
+  } else if (chooser == QLatin1String("cboxProject") && chosen < 0) {
+    // A text that names no project: "Akte:" offers what it offers for no project.
+    QCOMPARE(w.cboxFile->count(), 1);
+    QCOMPARE(f.ws().clboxFiles.idText(0), QStringLiteral("-1"));
   } else if (chooser == QLatin1String("cboxProject")) {
     QCOMPARE(Items(w.cboxFile), filesBefore);
   }
@@ -232,6 +237,7 @@ void TestFasterEntry::clickInThePopUpPicks() {
   AddSearchData(f.db);
   QVERIFY(f.start());
   TformTMSTB& w = f.window;
+  QTest::mouseClick(w.btnNew, Qt::LeftButton);
   w.cboxProject->setFocus();
   Type(w.cboxProject->lineEdit(), QStringLiteral("MÜ"));
   QCOMPARE(Offered(w.cboxProject), QStringList{QStringLiteral("Müller & Partner")});
@@ -270,7 +276,7 @@ void TestFasterEntry::copyByMenuAndKey() {
   w.lvTimeEntries->setFocus();
   w.lvTimeEntries->selectRow(0);
 
-  QTest::keyClick(w.lvTimeEntries, Qt::Key_D, Qt::ControlModifier);
+  QTest::keyClick(w.lvTimeEntries, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
   QVERIFY(f.prompter.shown.isEmpty());
   QCOMPARE(w.lblModus->text(), QStringLiteral("NEU"));
   QVERIFY(w.edtReal->hasFocus());
@@ -312,7 +318,7 @@ void TestFasterEntry::copyRefusedWhileTyping() {
   QTest::mouseClick(w.btnNew, Qt::LeftButton);
   QTest::keyClicks(w.edtReal, QStringLiteral("30"));
   w.lvTimeEntries->selectRow(0);
-  QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier);
+  QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(
       f.prompter.texts(Kind::CommandError),
       QStringList{QStringLiteral("Sie befinden sich noch im Modus Neu oder Bearbeiten!\r\nKopieren nicht möglich!")});
@@ -367,7 +373,7 @@ void TestFasterEntry::exportButtonAndDialog() {
   QVERIFY(FileBytes(path).contains("\"Zeile 1\r\nZeile 2\""));
   QVERIFY(FileBytes(path).contains("\"a;b\""));
 
-  // Then Ctrl+E: the dialog starts in the folder used last; cancelling writes nothing.
+  // Then Ctrl+Shift+E: the dialog starts in the folder used last; cancelling writes nothing.
   f.prompter.clear();
   OnModal([&](QWidget* modal) {
     if (auto* d = qobject_cast<QFileDialog*>(modal)) startFolder = d->directory().absolutePath();
@@ -376,7 +382,7 @@ void TestFasterEntry::exportButtonAndDialog() {
   w.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&w));
   startFolder.clear();
-  QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
+  QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(startFolder, QDir(dir.path()).absolutePath());
   QVERIFY(f.prompter.shown.isEmpty());
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("heute.csv")});

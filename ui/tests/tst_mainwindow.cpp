@@ -282,14 +282,15 @@ class TestMainWindow : public QObject {
     QTest::keyClick(w.memoActivity, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(entryCount(f), 1);
     QCOMPARE(w.lblModus->text(), QStringLiteral("ZEIGEN"));
-    // Escape cancels in mode 1 and 2 only.
+    // Escape cancels in mode 1 and 2 only; what was typed goes only after "Ja".
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClicks(w.edtReal, QStringLiteral("15"));
+    f.prompter.answers = {true};
     QTest::keyClick(w.edtReal, Qt::Key_Escape);
+    QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Sollen die Eingaben verworfen werden?")});
     QCOMPARE(w.lblModus->text(), QStringLiteral("ZEIGEN"));
     QCOMPARE(w.edtReal->text(), QStringLiteral("0"));
     QCOMPARE(entryCount(f), 1);
-    QVERIFY(f.prompter.shown.isEmpty());
   }
 
   void enlargingGrowsOnlyTheList() {

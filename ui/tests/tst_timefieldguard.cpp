@@ -60,6 +60,7 @@ class TestTimeFieldGuard : public QObject {
     QFETCH(QString, shown);
     WindowFixture f;
     QVERIFY(f.start());
+    QTest::mouseClick(f.window.btnNew, Qt::LeftButton);
     QLineEdit* e = billable ? f.window.edtInvoiced : f.window.edtReal;
     e->setFocus();
     e->selectAll();
@@ -105,6 +106,7 @@ class TestTimeFieldGuard : public QObject {
     QFETCH(QString, shown);
     WindowFixture f;
     QVERIFY(f.start());
+    QTest::mouseClick(f.window.btnNew, Qt::LeftButton);
     QLineEdit* e = billable ? f.window.edtInvoiced : f.window.edtReal;
     e->setFocus();
     e->selectAll();
@@ -277,6 +279,36 @@ class TestTimeFieldGuard : public QObject {
     QCOMPARE(f.db.rows(QStringLiteral("SELECT real_time, invoice_time, str_real_time, str_invoice_time FROM "
                                       "tblTimeEntries")),
              (QList<QVariantList>{{90, 90, QStringLiteral("1,5"), QStringLiteral("1,5")}}));
+  }
+
+  // Every panel control whose click takes the focus is void while the field
+  // refuses its text, not only "Speichern".
+  void refusedTimeVoidsAPanelClick_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Abbrechen") << QStringLiteral("btnCancel");
+    QTest::newRow("another day's button") << QStringLiteral("otherDay");
+    QTest::newRow("show all") << QStringLiteral("checkShowAll");
+  }
+  void refusedTimeVoidsAPanelClick() {
+    QFETCH(QString, control);
+    WindowFixture f;
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    const QDate day = f.ws().dtDatum;
+    QTest::mouseClick(w.btnNew, Qt::LeftButton);
+    QTest::keyClicks(w.edtReal, QStringLiteral("2000"));
+    // A day button of another day than the one shown.
+    if (control == QLatin1String("otherDay"))
+      control = day.dayOfWeek() == 4 ? QStringLiteral("btn6") : QStringLiteral("btn5");
+    auto* target = w.findChild<QAbstractButton*>(control);
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), w.edtReal);
+    QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Wert liegt außerhalb des Wertebereiches(1-1440)!")});
+    QCOMPARE(w.lblModus->text(), QStringLiteral("NEU"));
+    QCOMPARE(w.edtReal->text(), QStringLiteral("2000"));
+    QCOMPARE(f.ws().dtDatum, day);
+    QVERIFY(!w.checkShowAll->isChecked());
   }
 
   void refusedTimeVoidsTheSaveClick() {

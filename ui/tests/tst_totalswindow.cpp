@@ -3,9 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -155,7 +155,12 @@ void TestTotalsWindow::stopWhileTypingTheTime() {
   QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
   QCOMPARE(Focused(), w.edtReal);
   QTest::keyClicks(w.edtReal, QStringLiteral("2222"));
+  f.prompter.answers = {true};
   QTest::keyClick(w.edtReal, Qt::Key_T, Qt::ControlModifier);
+  // A time typed in is replaced only after a question.
+  QCOMPARE(f.prompter.texts(),
+           QStringList{QStringLiteral("Die Zeit des Zeiteintrags (2222 Min.) durch die Stoppuhr (1 Min.) ersetzen?")});
+  f.prompter.clear();
   QCOMPARE(w.edtReal->text(), QStringLiteral("1"));
   QCOMPARE(w.edtInvoiced->text(), QStringLiteral("1"));
   QCOMPARE(w.workspace().intRealTime, 1);

@@ -100,6 +100,12 @@ void ChooserFilterTest::reloadedListIsSearchedAnew() {
   list->setRows({{QStringLiteral("1")}, {QStringLiteral("2")}, {QStringLiteral("3")}},
                 {QStringLiteral("X-1 - Mietrecht"), QStringLiteral("X-2 - Kauf"), QStringLiteral("X-3 - Miete")});
   QCOMPARE(Shown(filter), QStringList({QStringLiteral("X-1 - Mietrecht"), QStringLiteral("X-3 - Miete")}));
+  // Another client with as many case files: the new names are searched, not the old.
+  list->setRows({{QStringLiteral("4")}, {QStringLiteral("5")}, {QStringLiteral("6")}},
+                {QStringLiteral("Y-1 - Kauf"), QStringLiteral("Y-2 - Mietvertrag"), QStringLiteral("Y-3 - Pacht")});
+  QCOMPARE(Shown(filter), QStringList{QStringLiteral("Y-2 - Mietvertrag")});
+  filter.setSearchText(QStringLiteral("pacht"));
+  QCOMPARE(Shown(filter), QStringList{QStringLiteral("Y-3 - Pacht")});
   list->clear();
   QCOMPARE(filter.rowCount(), 0);
 }

@@ -374,7 +374,11 @@ void EntryFormTest::changingDayInEditMovesEntry() {
   b.ws.actSetEditExecute();
   b.ws.btnForwardClick();
   QCOMPARE(b.ws.intModus, int(wmEdit));
+  b.prompter.answers = {true};
   b.ws.actSaveExecute();
+  // Moved on purpose: the question came first.
+  QCOMPARE(b.prompter.texts(Kind::Confirm),
+           QStringList{QStringLiteral("Den Zeiteintrag vom 05.11.2012 auf Montag, 12.11.2012 verschieben?")});
   QCOMPARE(b.db.scalar(QStringLiteral("SELECT time FROM tblTimeEntries WHERE id = %1").arg(id)).toString(),
            QStringLiteral("2012-11-12"));
   QCOMPARE(b.view.statusCount, QStringLiteral("1 Eintrag"));

@@ -176,6 +176,8 @@ void PickListsTest::projectChangeRefillsFiles() {
 }
 
 void PickListsTest::projectChangeWithoutChoiceKeepsFiles() {
+  // No project chosen: "Akte:" offers what it offers for no project (the
+  // placeholder), never the case files of the project chosen before.
   Workbench b;
   b.seedMasterData();
   b.choose(FormField::cboxProject, 12);
@@ -183,9 +185,13 @@ void PickListsTest::projectChangeWithoutChoiceKeepsFiles() {
   QSignalSpy resets(&b.ws.clboxFiles, &QAbstractItemModel::modelReset);
   b.view.indexes[FormField::cboxProject] = -1;
   b.ws.cboxProjectChange();
-  QCOMPARE(resets.count(), 0);
-  QCOMPARE(b.ws.clboxFiles.count(), 2);
-  QCOMPARE(b.ws.ChosenId(FormField::cboxFile), qint64(8));
+  QCOMPARE(resets.count(), 1);
+  QCOMPARE(b.ws.clboxFiles.count(), 1);
+  QCOMPARE(b.ws.clboxFiles.idText(0), QStringLiteral("-1"));
+  QCOMPARE(b.ws.ChosenId(FormField::cboxFile), qint64(-1));
+  // Already listed for no project: nothing is loaded again.
+  b.ws.cboxProjectChange();
+  QCOMPARE(resets.count(), 1);
 }
 
 void PickListsTest::failingLoadLeavesListEmpty() {

@@ -53,6 +53,8 @@ class StopwatchTest : public QObject {
   void stopInShowModeStartsNewEntry();
   void stopInEditModeReplacesWorkingTime();
   void stopInNewModeKeepsTypedForm();
+  void stopAsksBeforeReplacingTime_data();
+  void stopAsksBeforeReplacingTime();
   void rowIsInsertedOnceAndEmptied();
   void startFailsWhenRowCannotBeWritten();
   void stopFailsWhenRowCannotBeWritten();
@@ -171,7 +173,10 @@ void StopwatchTest::stopInEditModeReplacesWorkingTime() {
 
   b.watch.Start();
   b.clock.advanceMs(29 * 60000 + 30000);
+  b.prompter.answers = {true};
   b.watch.Stop();
+  QCOMPARE(b.prompter.texts(Kind::Confirm),
+           QStringList{QStringLiteral("Die Zeit des Zeiteintrags (90 Min.) durch die Stoppuhr (30 Min.) ersetzen?")});
   QCOMPARE(b.ws.intModus, int(wmEdit));
   QCOMPARE(b.ws.intEntryID, id);
   QCOMPARE(b.view.texts[FormField::edtReal], QStringLiteral("30"));
@@ -203,6 +208,67 @@ void StopwatchTest::stopInNewModeKeepsTypedForm() {
   QCOMPARE(b.ws.intRealTime, 5);
   QCOMPARE(b.ws.intInvoicedTime, 5);
   QCOMPARE(b.view.focused, FormField::memoActivity);
+}
+
+void StopwatchTest::stopAsksBeforeReplacingTime_data() {
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("question");  // empty: none
+  QTest::newRow("edit") << "edit"
+                        << ""
+                        << "Die Zeit des Zeiteintrags (120 Min.) durch die Stoppuhr (5 Min.) ersetzen?";
+  QTest::newRow("edit, typed hours") << "edit"
+                                     << "1,5"
+                                     << "Die Zeit des Zeiteintrags (90 Min.) durch die Stoppuhr (5 Min.) ersetzen?";
+  QTest::newRow("new, minutes typed") << "new"
+                                      << "15"
+                                      << "Die Zeit des Zeiteintrags (15 Min.) durch die Stoppuhr (5 Min.) ersetzen?";
+  QTest::newRow("new, nothing typed") << "new"
+                                      << ""
+                                      << "";
+  QTest::newRow("new, 0 typed") << "new"
+                                << "0"
+                                << "";
+}
+
+// "Nein" leaves the form and the running stopwatch as if it had not been stopped.
+void StopwatchTest::stopAsksBeforeReplacingTime() {
+  QFETCH(QString, mode);
+  QFETCH(QString, typed);
+  QFETCH(QString, question);
+  Bench b;
+  b.db.insertEntry(12, 7, 3, 5, QStringLiteral("Beratung"), 120, QStringLiteral("2012-11-05"));
+  b.ws.dtDatum = QDate(2012, 11, 5);
+  b.ws.RefreshEntryList();
+  b.view.selectedRow = 0;
+  QVERIFY(b.run([&] { b.ws.lvTimeEntriesClick(); }));
+  if (mode == QLatin1String("edit"))
+    b.ws.actSetEditExecute();
+  else
+    b.ws.actNewExecute();
+  if (!typed.isEmpty()) b.view.texts[FormField::edtReal] = typed;
+  b.watch.Start();
+  const QStringList row = b.stored();
+  b.clock.advanceMs(5 * 60000);
+  const QMap<FormField, QString> texts = b.view.texts;
+  b.prompter.answers = {false};
+  b.watch.Stop();
+  QCOMPARE(b.prompter.texts(Kind::Confirm), question.isEmpty() ? QStringList() : QStringList{question});
+  if (question.isEmpty()) {
+    QVERIFY(!b.watch.isRunning());
+    QCOMPARE(b.view.texts[FormField::edtReal], QStringLiteral("5"));
+    return;
+  }
+  QVERIFY(b.watch.isRunning());
+  QVERIFY(b.view.stopwatchRunning);
+  QCOMPARE(b.stored(), row);
+  QCOMPARE(b.view.texts, texts);
+  // Stopped again later and answered "Ja", the stopwatch's time goes in.
+  b.clock.advanceMs(60000);
+  b.prompter.answers = {true};
+  b.watch.Stop();
+  QVERIFY(!b.watch.isRunning());
+  QCOMPARE(b.view.texts[FormField::edtReal], QStringLiteral("6"));
 }
 
 void StopwatchTest::rowIsInsertedOnceAndEmptied() {
