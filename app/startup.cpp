@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "sync/uploadpending.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -117,6 +118,9 @@ void Startup::runStartupStep() {
   if (!ws_.LoadPracticeGroups()) prompter_.showInfo(kNoPracticeGroups);
   ws_.ShowDay(ws_.dtDatum);
   ws_.RefreshEntryList();
+  // An upload whose outcome stayed open (the program ended during it) shows in
+  // the status bar and the list; the next "Übertragen" asks about it.
+  ShowOpenUpload(ws_);
   ws_.view().setStartPanelVisible(false);
   ws_.view().showRibbonPage(1);
   state_ = State::Ready;

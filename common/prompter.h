@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "common/requestwait.h"
@@ -24,6 +25,10 @@ class IPrompter {
   // The same box for a question whose "Ja" destroys or discards something:
   // "Nein" is the default button, so Enter keeps everything.
   virtual bool confirmDefaultNo(const QString& text) { return confirm(text); }
+  // A question with buttons of its own: the application title as caption, the
+  // buttons in the given order. Answers the index of the button pressed; the
+  // last button is the default and what Escape and the close button answer.
+  virtual int choose(const QString& text, const QStringList& buttons) = 0;
   // Plain message: no icon, the application title as caption, button "OK".
   virtual void showPlain(const QString& text) = 0;
   // The general error display: the application title as caption, error icon,

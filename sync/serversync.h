@@ -73,6 +73,9 @@ class TServerSync {
     bool& running_;
   };
   void downloadSimple(Master kind);
+  // Before an upload: an earlier upload whose outcome stayed open is settled
+  // by the user. False when the user chose "Abbrechen".
+  bool SettleOpenUpload();
   ServerReply fetchRows(const QString& request, const QString& activity);
 
   TimeWorkspace& ws_;

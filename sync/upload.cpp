@@ -2,6 +2,7 @@
 #include "common/prompter.h"
 #include "store/dmMain.h"
 #include "sync/serversync.h"
+#include "sync/uploadpending.h"
 #include "workspace/workspace.h"
 
 #include <optional>
@@ -14,7 +15,77 @@ const QString kModeUpload =
 const QString kNothingToSend = QStringLiteral("Es sind zurzeit keine Zeiteinträge zum Übertragen vorhanden!");
 const QString kUploadFailed = QStringLiteral("Fehler beim Übertragen der Zeiteinträge!\r\n");
 const QString kMayHaveArrived = QStringLiteral("Der Server hat die Zeiteinträge möglicherweise schon erhalten.");
+const QString kCannotRemember =
+    QStringLiteral("Die Übertragung konnte nicht vorgemerkt werden!\r\nEs wurde nichts übertragen.");
+
+// Whatever way the command ends, the status bar and the list show what is open then.
+class OpenUploadDisplay {
+ public:
+  explicit OpenUploadDisplay(TimeWorkspace& ws) : ws_(ws) {}
+  ~OpenUploadDisplay() { ShowOpenUpload(ws_); }
+  OpenUploadDisplay(const OpenUploadDisplay&) = delete;
+  OpenUploadDisplay& operator=(const OpenUploadDisplay&) = delete;
+
+ private:
+  TimeWorkspace& ws_;
+};
+
+// Clearing is best effort: a row left behind names entries that are sent by
+// then, and those are dropped when it is next read.
+void ClearOpenUpload(UploadPendingRow& row) {
+  try {
+    row.clear();
+  } catch (const std::exception&) {
+  }
+}
 }  // namespace
+
+bool TServerSync::SettleOpenUpload() {
+  IPrompter& prompter = ws_.prompter();
+  TDataModuleMain& dm = ws_.dataModule();
+  UploadPendingRow row(dm);
+  const UploadPendingRow::Reading reading = row.read();
+  if (reading.state == UploadPendingRow::State::Damaged) {
+    // Reported and cleared by the display; it never stops an upload.
+    ShowOpenUpload(ws_);
+    return true;
+  }
+  if (reading.state != UploadPendingRow::State::Pending) return true;
+  // Entries sent, deleted or locked meanwhile are dropped silently.
+  const QList<qint64> open = row.stillUnsent(reading.upload.ids);
+  if (open.isEmpty()) {
+    ClearOpenUpload(row);
+    return true;
+  }
+  if (open != reading.upload.ids) row.write({reading.upload.when, open});
+  const QDateTime when = reading.upload.when.toLocalTime();
+  const int choice = prompter.choose(
+      QStringLiteral("Bei der Übertragung am ") + when.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" um ") +
+          when.toString(QStringLiteral("hh:mm")) + QStringLiteral(" blieb offen, ob der Server ") +
+          QString::number(open.size()) +
+          QStringLiteral(" Zeiteinträge erhalten hat.\r\nBitte prüfen Sie im Kanzleisystem, ob sie angekommen sind."),
+      {QStringLiteral("Erneut senden"), QStringLiteral("Als übertragen markieren"), QStringLiteral("Abbrechen")});
+  switch (choice) {
+    case 0:
+      // They go into this upload as usual.
+      ClearOpenUpload(row);
+      return true;
+    case 1:
+      for (qint64 id : open) {
+        try {
+          dm.scriptAction(QStringLiteral("UPDATE tblTimeEntries SET import_yn = 1 WHERE id = ") + QString::number(id));
+        } catch (const DatabaseError&) {
+          prompter.showPlain(QStringLiteral("ID= ") + QString::number(id) +
+                             QStringLiteral(" konnte nicht gespeichert werden!"));
+        }
+      }
+      ClearOpenUpload(row);
+      ws_.RefreshEntryList();
+      return true;
+    default:
+      return false;
+  }
+}
 
 void TServerSync::actTransmitExecute() {
   if (commandRunning_) return;
@@ -22,6 +93,8 @@ void TServerSync::actTransmitExecute() {
   if (ws_.intModus != wmShow) throw CommandError(kModeUpload);
   IPrompter& prompter = ws_.prompter();
   TDataModuleMain& dm = ws_.dataModule();
+  const OpenUploadDisplay display(ws_);
+  if (!SettleOpenUpload()) return;
 
   TQuery selection(dm, sql::qry_ExportSend);
   selection.Open();
@@ -56,6 +129,19 @@ void TServerSync::actTransmitExecute() {
                         QStringLiteral(" mögliche Zeiteinträge gefunden!\r\nSollen diese übertragen werden?")))
     return;
 
+  // What goes out is remembered, committed, before the request starts: should
+  // no usable answer come back, the next upload asks before sending it again.
+  UploadPendingRow openUpload(dm);
+  {
+    PendingUpload upload{QDateTime::currentDateTimeUtc(), {}};
+    for (const QString& id : std::as_const(lbExportID)) upload.ids << id.toLongLong();
+    try {
+      openUpload.write(upload);
+    } catch (const DatabaseError&) {
+      throw CommandError(kCannotRemember);
+    }
+  }
+
   // The token is followed by "=" in this request; no token is checked for.
   const PostResult posted =
       PostServerRequest({{QStringLiteral("token"), ws_.strToken + QLatin1Char('=')},
@@ -63,6 +149,8 @@ void TServerSync::actTransmitExecute() {
                          {QStringLiteral("json"), json}},
                         {QStringLiteral("Zeiteinträge werden übertragen ..."), RequestProgress::Shown::Sent, true});
   if (!posted.ok) {
+    // Not all of the body went out: the server cannot have the entries.
+    if (!posted.bodySent) ClearOpenUpload(openUpload);
     // Cancelled or timed out after the server had everything: it may have
     // stored the entries. They stay pending and are offered again.
     if ((posted.cancelled || posted.timedOut) && posted.bodySent)
@@ -162,6 +250,8 @@ void TServerSync::actTransmitExecute() {
   }
   lbExportID.clear();
   lbExportError.clear();
+  // The outcome is known now, except for a server error without a failure list.
+  if (!(reply.failed() && !haveFailureList)) ClearOpenUpload(openUpload);
 
   prompter.showInfo(QStringLiteral("Übertragung abgeschlossen!") + summary);
   ws_.RefreshEntryList();

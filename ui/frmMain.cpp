@@ -316,6 +316,14 @@ void TformTMSTB::setModeLabel(const QString& text) {
   lblModus->setText(text);
 }
 
+void TformTMSTB::setStatusOpenUpload(const QString& text) {
+  statusBar_->setOpenUpload(text);
+}
+
+void TformTMSTB::showStatusNote(const QString& text) {
+  statusBar_->setNote(text);
+}
+
 void TformTMSTB::setFormReadOnly(bool readOnly) {
   panel_->setFormReadOnly(readOnly);
 }

@@ -81,6 +81,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void focusField(FormField field) override;
   void setCommandEnabled(ModeCommand command, bool enabled) override;
   void setModeLabel(const QString& text) override;
+  void setStatusOpenUpload(const QString& text) override;
+  void showStatusNote(const QString& text) override;
   void setFormReadOnly(bool readOnly) override;
   void showRibbonPage(int index) override;
   void setDateLabel(const QString& text) override;

@@ -25,6 +25,31 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
       widths[2], fm.horizontalAdvance(QStringLiteral("Summe: 0000,00 Std. (abrechenbar: 0000,00 Std.)")) + margins));
   panels[3]->setFixedWidth(qMax(widths[3], fm.horizontalAdvance(QStringLiteral("000:00:00")) + margins));
   panels[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  openUploadPanel = new QLabel(this);
+  openUploadPanel->setObjectName(QStringLiteral("stBarOpenUpload"));
+  openUploadPanel->setContentsMargins(3, 0, 3, 0);
+  QFont bold = openUploadPanel->font();
+  bold.setBold(true);
+  openUploadPanel->setFont(bold);
+  openUploadPanel->hide();
+  addWidget(openUploadPanel);
+  notePanel = new QLabel(this);
+  notePanel->setObjectName(QStringLiteral("stBarNote"));
+  notePanel->setContentsMargins(3, 0, 3, 0);
+  notePanel->hide();
+  addWidget(notePanel, 1);
+}
+
+void TMainStatusBar::setOpenUpload(const QString& text) {
+  openUploadPanel->setText(text);
+  openUploadPanel->setVisible(!text.isEmpty());
+}
+
+void TMainStatusBar::setNote(const QString& text) {
+  notePanel->setText(text);
+  notePanel->setToolTip(text);
+  notePanel->setVisible(!text.isEmpty());
 }
 
 void TMainStatusBar::setCount(const QString& text) {

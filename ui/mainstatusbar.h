@@ -21,7 +21,14 @@ class TMainStatusBar : public QStatusBar {
   // The fourth panel: the stopwatch's h:mm:ss while it runs, else empty.
   void setStopwatch(const QString& text);
 
+  // After the four: an upload whose outcome is open, and a note about a
+  // problem that needs no box; each hidden while empty.
+  void setOpenUpload(const QString& text);
+  void setNote(const QString& text);
+
   std::array<QLabel*, 4> panels{};
+  QLabel* openUploadPanel = nullptr;
+  QLabel* notePanel = nullptr;
 };
 
 }  // namespace kairon

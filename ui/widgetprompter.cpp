@@ -59,6 +59,21 @@ bool WidgetPrompter::ask(const QString& text, bool defaultNo) {
   return box.clickedButton() != no;
 }
 
+int WidgetPrompter::choose(const QString& text, const QStringList& buttons) {
+  QMessageBox box(QMessageBox::Warning, kAppTitle, DisplayText(text), QMessageBox::NoButton, parent_);
+  box.setTextFormat(Qt::PlainText);
+  QList<QPushButton*> added;
+  for (const QString& caption : buttons) added << box.addButton(caption, QMessageBox::ActionRole);
+  if (!added.isEmpty()) {
+    box.setDefaultButton(added.last());
+    box.setEscapeButton(added.last());
+  }
+  box.exec();
+  Reactivate(parent_);
+  const int index = int(added.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+  return index < 0 ? int(added.size()) - 1 : index;
+}
+
 void WidgetPrompter::showPlain(const QString& text) {
   showOk(QMessageBox::NoIcon, kAppTitle, text);
 }

@@ -19,6 +19,7 @@ class WidgetPrompter : public IPrompter {
   void showInfo(const QString& text) override;
   bool confirm(const QString& text) override;
   bool confirmDefaultNo(const QString& text) override;
+  int choose(const QString& text, const QStringList& buttons) override;
   void showPlain(const QString& text) override;
   void showCommandError(const QString& text) override;
 

@@ -1,5 +1,7 @@
 #include "workspace/entrylist.h"
 
+#include <QFont>
+
 #include <QBrush>
 #include <QHash>
 #include <QLocale>
@@ -68,9 +70,29 @@ QVariant TimeEntryModel::data(const QModelIndex& index, int role) const {
       return {};
     case RowStateRole:
       return int(r.state);
+    case Qt::FontRole:
+      if (openUpload_.contains(r.id)) {
+        QFont italic;
+        italic.setItalic(true);
+        return italic;
+      }
+      return {};
+    case Qt::ToolTipRole:
+      if (openUpload_.contains(r.id)) return kOpenUploadToolTip;
+      return {};
     default:
       return {};
   }
+}
+
+const QString TimeEntryModel::kOpenUploadToolTip = QStringLiteral(
+    "Übertragung offen: Ob der Server diesen Zeiteintrag erhalten hat, ist unklar. \"Übertragen\" fragt, wie es "
+    "weitergeht.");
+
+void TimeEntryModel::setOpenUpload(const QSet<qint64>& ids) {
+  if (ids == openUpload_) return;
+  openUpload_ = ids;
+  if (!rows_.isEmpty()) emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, kColumns - 1));
 }
 
 QVariant TimeEntryModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QColor>
+#include <QSet>
 #include <QVector>
 #include <array>
 #include <functional>
@@ -57,6 +58,12 @@ class TimeEntryModel : public QAbstractTableModel {
   // Background of locked rows: the palette's tooltip colour, set by the view.
   void setLockedColour(const QColor& colour);
 
+  // Entries of an upload whose outcome is open: shown in italics, with a
+  // tooltip that says why. Kept across refreshes until set again.
+  void setOpenUpload(const QSet<qint64>& ids);
+  const QSet<qint64>& openUpload() const { return openUpload_; }
+  static const QString kOpenUploadToolTip;
+
   static RowState StateOf(const Row& row);
 
   // Sums of the working and billable minutes of the rows listed now, made in
@@ -71,6 +78,7 @@ class TimeEntryModel : public QAbstractTableModel {
   qint64 totalReal_ = 0;
   qint64 totalInvoiced_ = 0;
   QColor lockedColour_{255, 255, 225};
+  QSet<qint64> openUpload_;
 };
 
 }  // namespace kairon

@@ -67,6 +67,12 @@ class IMainView {
   virtual void setDayButtonToolTip(int tag, const QString& text) = 0;
   virtual void setWeekTotal(const QString& text) = 0;
 
+  // Status bar: the upload whose outcome is open ("Übertragung offen: 3
+  // Zeiteinträge"), empty when there is none.
+  virtual void setStatusOpenUpload(const QString& text) = 0;
+  // Status bar: a one-line note about a problem that needs no box.
+  virtual void showStatusNote(const QString& text) = 0;
+
   // Stopwatch: the caption of its button and status bar panel 3.
   virtual void setStopwatchRunning(bool running) = 0;
   virtual void setStopwatchText(const QString& text) = 0;

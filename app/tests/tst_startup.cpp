@@ -143,6 +143,22 @@ class TestStartup : public QObject {
     QVERIFY(h.startup.FormCloseQuery());
   }
 
+  // An upload whose outcome stayed open shows in the status bar at start-up, with no box.
+  void openUploadShownAtStartUp() {
+    Harness h;
+    h.fillMasterData();
+    h.setToken(QStringLiteral("tok"));
+    const qint64 id = h.db.insertEntry(1, 1, 1, 1, QStringLiteral("a"), 30, QStringLiteral("2026-12-01"));
+    h.db.exec(QStringLiteral("INSERT INTO tblConfig (fielddesc, fieldvalue, fieldtyp) VALUES ('uploadpending', "
+                             "'2026-12-01T10:00:00Z;%1', 'string')")
+                  .arg(id));
+    h.create();
+    h.startup.Timer1Timer();
+    QCOMPARE(h.startup.state(), Startup::State::Ready);
+    QCOMPARE(h.view.statusOpenUpload, QStringLiteral("Übertragung offen: 1 Zeiteinträge"));
+    QCOMPARE(h.prompter.shown.size(), 0);
+  }
+
   void laterUrlRowWins() {
     Harness h;
     h.db.exec(QStringLiteral("INSERT INTO tblConfig (id, fielddesc, fieldvalue) VALUES (5, 'url', 'https://zweite/')"));

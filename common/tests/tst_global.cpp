@@ -124,6 +124,7 @@ class TestGlobal : public QObject {
       void showError(const QString&) override {}
       void showInfo(const QString&) override {}
       bool confirm(const QString&) override { return true; }
+      int choose(const QString&, const QStringList&) override { return 0; }
       void showPlain(const QString&) override {}
       void showCommandError(const QString& t) override { errors << t; }
     } r;

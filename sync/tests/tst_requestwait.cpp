@@ -2,15 +2,12 @@
 // request ends the command with its transport failure and changes nothing; a
 // server command cannot start while one runs; the upload is not cut while its
 // server stores what it was sent.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QElapsedTimer>
 
 #include "sync/tests/syncrig.h"
+#include "tests/support/deafserver.h"
 
+using kairon::test::DeafServer;
 using kairon::test::LoopbackServer;
 using kairon::test::SyncRig;
 using Kind = kairon::test::ScriptedPrompter::Kind;
@@ -60,34 +57,14 @@ QString Dump(SyncRig& rig) {
     out += QLatin1String(table) + QLatin1Char('\n');
     for (const QVariantList& row :
          rig.db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)))) {
+      // What an upload remembers while its outcome is open is checked on its own.
+      if (row.value(1).toString() == QLatin1String("uploadpending")) continue;
       for (const QVariant& v : row) out += (v.isNull() ? QStringLiteral("NULL") : v.toString()) + QLatin1Char('|');
       out += QLatin1Char('\n');
     }
   }
   return out;
 }
-
-// A loopback port that accepts connections into its queue and never reads a byte.
-class DeafServer {
- public:
-  DeafServer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 4) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-      qFatal("deaf server: cannot listen");
-    port_ = ntohs(addr.sin_port);
-  }
-  ~DeafServer() { ::close(fd_); }
-  QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
-
- private:
-  int fd_ = -1;
-  quint16 port_ = 0;
-};
 
 int Pending(SyncRig& rig) {
   return rig.db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblTimeEntries WHERE import_yn = 0")).toInt();

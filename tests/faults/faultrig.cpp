@@ -47,7 +47,13 @@ void SyncRig::shortTimeouts(long connectMs, long stallSeconds) {
 QString DumpTable(::sqlite3* db, const QString& table) {
   QString out = table + QLatin1Char('\n');
   sqlite3_stmt* stmt = nullptr;
-  const QByteArray sql = QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table).toUtf8();
+  // The row an upload keeps while its outcome is open comes and goes on
+  // purpose; the upload's own tests look at it.
+  const QByteArray sql =
+      (table == QLatin1String("tblConfig")
+           ? QStringLiteral("SELECT * FROM tblConfig WHERE fielddesc IS NOT 'uploadpending' ORDER BY id")
+           : QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table))
+          .toUtf8();
   if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
     return out + QStringLiteral("<cannot read: %1>\n").arg(QString::fromUtf8(sqlite3_errmsg(db)));
   int rc;

@@ -21,9 +21,15 @@ namespace kairon::test {
 struct CountingBusy : IBusyIndicator {
   int waiting = 0;
   int events = 0;
+  // Runs once while the next request waits.
+  std::function<void()> during;
   void beginWait() override { ++waiting; }
   void endWait() override { --waiting; }
   void processEvents() override { ++events; }
+  void waitForRequest(RequestProgress& progress) override {
+    if (during) std::exchange(during, nullptr)();
+    progress.waitFinished();
+  }
 };
 
 // Answers the login dialog from a script; confirmed with user/secret by default.

@@ -6,6 +6,8 @@
 //   "D"  the command has ended
 //   faults_child files  <database> <rows>   case-file download of <rows> rows
 //   faults_child upload <database>          upload of all pending entries
+//   faults_child uploadheld <database>      upload to a server that holds its
+//                                           reply; "S" once the body is sent
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -34,6 +36,17 @@ struct MarkingBusy : kairon::IBusyIndicator {
   void beginWait() override {}
   void endWait() override {}
   void processEvents() override { Mark(++events == 1 ? 'R' : 'W'); }
+  // "S" once the whole body has gone out; then the wait goes on.
+  void waitForRequest(kairon::RequestProgress& progress) override {
+    bool told = false;
+    while (!progress.waitFinished(20)) {
+      const auto bytes = progress.bytes();
+      if (!told && bytes.sendTotal > 0 && bytes.sent >= bytes.sendTotal) {
+        Mark('S');
+        told = true;
+      }
+    }
+  }
 };
 
 struct MarkingPrompter : kairon::IPrompter {
@@ -43,6 +56,10 @@ struct MarkingPrompter : kairon::IPrompter {
     if (upload) Mark('W');
   }
   bool confirm(const QString&) override { return true; }
+  int choose(const QString& text, const QStringList& buttons) override {
+    std::fprintf(stderr, "choice: %s\n", qPrintable(text));
+    return int(buttons.size()) - 1;
+  }
   void showPlain(const QString& text) override { std::fprintf(stderr, "plain: %s\n", qPrintable(text)); }
   void showCommandError(const QString& text) override {
     std::fprintf(stderr, "command error: %s\n", qPrintable(text));
@@ -74,10 +91,13 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const QStringList args = app.arguments();
   if (args.size() < 3) return 64;
-  const bool upload = args[1] == QLatin1String("upload");
+  const bool held = args[1] == QLatin1String("uploadheld");
+  const bool upload = held || args[1] == QLatin1String("upload");
 
   kairon::test::LoopbackServer server;
-  if (upload)
+  if (held)
+    server.setDefault(kairon::test::LoopbackServer::Silent());
+  else if (upload)
     server.setDefault(kairon::test::LoopbackServer::Reply(
         R"({"error":{"state":false},"data":{"state":0,"ok":1,"bad":0,"failed":[]}})"));
   else

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTest>
+#include <optional>
 
 #include "app/startup.h"
 #include "tests/faults/faultrig.h"
@@ -17,6 +18,9 @@
 namespace kairon::test {
 
 namespace {
+
+const QString kCannotRemember =
+    QStringLiteral("Die Übertragung konnte nicht vorgemerkt werden!\r\nEs wurde nichts übertragen.");
 
 const QString kSaveFailed = QStringLiteral("Fehler beim Speichern der Daten!");
 const QString kDeleteFailed = QStringLiteral("Zeiteintrag konnte nicht gelöscht werden!");
@@ -198,9 +202,9 @@ class TestFaultsDb : public QObject {
     QVERIFY(after.contains(QString::fromLatin1(QByteArray(table == 0 ? "Neu & Co" : "1/12").toHex())));
   }
 
-  // The marking while locked: each entry reports it could not be stored, all
-  // stay pending and unchanged; the next upload marks them.
-  void lockedUploadMarking() {
+  // Locked before the upload: what goes out cannot be remembered, so nothing
+  // goes out (entries that could not be marked would be sent twice).
+  void lockedUpload() {
     LoopbackServer server;
     server.setDefault(LoopbackServer::Reply(kUploadReply));
     SyncRig rig(server.url());
@@ -208,6 +212,27 @@ class TestFaultsDb : public QObject {
     const QString before = DumpTables(rig.db.dm());
     {
       WriteLockHolder lock(rig.db.path());
+      QVERIFY(!rig.run([&] { rig.sync.actTransmitExecute(); }));
+      QCOMPARE(rig.prompter.texts(ScriptedPrompter::Kind::CommandError), QStringList{kCannotRemember});
+      QCOMPARE(server.requests().size(), 0);
+      QCOMPARE(DumpTables(rig.db.dm()), before);
+    }
+    QVERIFY(rig.run([&] { rig.sync.actTransmitExecute(); }));
+    QCOMPARE(rig.db.scalar(QStringLiteral("SELECT count(*) FROM tblTimeEntries WHERE import_yn = 1")).toInt(), 3);
+  }
+
+  // Locked while the server stores: each entry reports it could not be
+  // marked, all stay pending and unchanged, and they stay remembered, so the
+  // next upload asks before sending them again.
+  void lockedUploadMarking() {
+    LoopbackServer server;
+    server.setDefault(LoopbackServer::Reply(kUploadReply));
+    SyncRig rig(server.url());
+    rig.seed();
+    const QString before = DumpTables(rig.db.dm());
+    {
+      std::optional<WriteLockHolder> lock;
+      rig.busy.during = [&] { lock.emplace(rig.db.path()); };
       QVERIFY(rig.run([&] { rig.sync.actTransmitExecute(); }));
       QCOMPARE(rig.prompter.texts(ScriptedPrompter::Kind::Plain),
                (QStringList{QStringLiteral("ID= 1 konnte nicht gespeichert werden!"),
@@ -215,7 +240,12 @@ class TestFaultsDb : public QObject {
                             QStringLiteral("ID= 3 konnte nicht gespeichert werden!")}));
       QCOMPARE(DumpTables(rig.db.dm()), before);
     }
-    QVERIFY(rig.run([&] { rig.sync.actTransmitExecute(); }));
+    rig.prompter.choices = {1};  // "Als übertragen markieren": nothing is left to send then
+    QVERIFY(!rig.run([&] { rig.sync.actTransmitExecute(); }));
+    QCOMPARE(rig.prompter.texts(ScriptedPrompter::Kind::Choice).size(), 1);
+    QCOMPARE(rig.prompter.texts(ScriptedPrompter::Kind::CommandError),
+             QStringList{QStringLiteral("Es sind zurzeit keine Zeiteinträge zum Übertragen vorhanden!")});
+    QCOMPARE(server.requests().size(), 1);
     QCOMPARE(rig.db.scalar(QStringLiteral("SELECT count(*) FROM tblTimeEntries WHERE import_yn = 1")).toInt(), 3);
   }
 
@@ -311,14 +341,12 @@ class TestFaultsDb : public QObject {
          kFilesReply,
          ScriptedPrompter::Kind::CommandError,
          {Shown(kMasterDeleteFailed)}},
+        // Nothing goes out that could not be marked as sent afterwards.
         {"upload",
          [&] { rig.sync.actTransmitExecute(); },
          kUploadReply,
-         ScriptedPrompter::Kind::Plain,
-         {QStringLiteral("ID= 1 konnte nicht gespeichert werden!"),
-          QStringLiteral("ID= 2 konnte nicht gespeichert werden!"),
-          QStringLiteral("ID= 3 konnte nicht gespeichert werden!"),
-          QStringLiteral("ID= 4 konnte nicht gespeichert werden!")}},
+         ScriptedPrompter::Kind::CommandError,
+         {kCannotRemember}},
         {"sign-in",
          [&] { rig.sync.actAuthenticateExecute(); },
          kSignInReply,

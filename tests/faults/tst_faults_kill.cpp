@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <sys/types.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
@@ -19,7 +20,9 @@
 #include <QTest>
 #include <QThread>
 
+#include "sync/uploadpending.h"
 #include "tests/faults/faultrig.h"
+
 #include "tests/support/tempdatabase.h"
 
 #ifndef KAIRON_FAULTS_CHILD
@@ -131,6 +134,37 @@ class TestFaultsKill : public QObject {
 
   void killedDuringCaseFileDownload() { killLoop(false); }
   void killedDuringUploadMarking() { killLoop(true); }
+
+  // Killed while the server holds the reply to an upload: the next start shows
+  // the upload as open, and the next "Übertragen" asks before sending again.
+  void killedWhileTheServerHoldsTheReply() {
+    SyncRig rig;
+    rig.seed();
+    const QString path = rig.db.path();
+    QProcess child;
+    child.start(Child(), {QStringLiteral("uploadheld"), path});
+    QVERIFY(child.waitForStarted(10000));
+    QByteArray out;
+    QDeadlineTimer deadline(30000);
+    while (!out.contains('S') && !deadline.hasExpired() && child.state() == QProcess::Running) {
+      child.waitForReadyRead(20);
+      out += child.readAllStandardOutput();
+    }
+    QVERIFY2(out.contains('S'), out.constData());
+    ::kill(pid_t(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished(10000));
+
+    // What the next start shows, and what the next "Übertragen" asks.
+    ShowOpenUpload(rig.ws);
+    QCOMPARE(rig.view.statusOpenUpload, QStringLiteral("Übertragung offen: 3 Zeiteinträge"));
+    rig.prompter.choices = {2};
+    QVERIFY(rig.run([&] { rig.sync.actTransmitExecute(); }));
+    QCOMPARE(rig.prompter.shown.size(), 1);
+    QCOMPARE(rig.prompter.shown[0].kind, ScriptedPrompter::Kind::Choice);
+    QVERIFY(
+        rig.prompter.shown[0].text.contains(QStringLiteral("blieb offen, ob der Server 3 Zeiteinträge erhalten hat")));
+    QCOMPARE(rig.db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblTimeEntries WHERE import_yn = 0")).toInt(), 3);
+  }
 
  private:
   void killLoop(bool upload) {

@@ -78,6 +78,10 @@ struct FakeMainView : IMainView {
     if (v) ++startPanelShownCount;
   }
   void setStatusTotals(const QString& t) override { statusTotals = t; }
+  QString statusOpenUpload;
+  QStringList statusNotes;
+  void setStatusOpenUpload(const QString& t) override { statusOpenUpload = t; }
+  void showStatusNote(const QString& t) override { statusNotes << t; }
   void setDayButtonToolTip(int tag, const QString& t) override { dayToolTips[tag] = t; }
   void setWeekTotal(const QString& t) override { weekTotal = t; }
   void setStopwatchRunning(bool r) override { stopwatchRunning = r; }

@@ -11,7 +11,7 @@ namespace kairon::test {
 // Records every message box the logic shows and answers confirmations from a script.
 class ScriptedPrompter : public IPrompter {
  public:
-  enum class Kind { Error, Info, Confirm, Plain, CommandError };
+  enum class Kind { Error, Info, Confirm, Choice, Plain, CommandError };
   struct Shown {
     Kind kind;
     QString text;
@@ -32,6 +32,13 @@ class ScriptedPrompter : public IPrompter {
     if (answers.isEmpty()) return defaultAnswer;
     return answers.takeFirst();
   }
+  // Answered from choices; without one, the last button (the one that cancels).
+  int choose(const QString& text, const QStringList& buttons) override {
+    shown.append({Kind::Choice, text});
+    choiceButtons << buttons;
+    if (choices.isEmpty()) return int(buttons.size()) - 1;
+    return choices.takeFirst();
+  }
   void showPlain(const QString& text) override { shown.append({Kind::Plain, text}); }
   void showCommandError(const QString& text) override { shown.append({Kind::CommandError, text}); }
 
@@ -50,6 +57,8 @@ class ScriptedPrompter : public IPrompter {
 
   QList<Shown> shown;
   QList<bool> answers;
+  QList<int> choices;
+  QList<QStringList> choiceButtons;
   bool defaultAnswer = true;
 };
 

@@ -87,6 +87,8 @@ struct ServerWindow {
     QString out;
     for (const char* t : {"tblConfig", "tblProject", "tblFiles", "tblPractice_Group", "tblActivity", "tblTimeEntries"})
       for (const QVariantList& row : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t)))) {
+        // What an upload remembers while its outcome is open is tested on its own.
+        if (row.value(1).toString() == QLatin1String("uploadpending")) continue;
         for (const QVariant& v : row) out += v.toString() + QLatin1Char('|');
         out += QLatin1Char('\n');
       }
@@ -94,8 +96,8 @@ struct ServerWindow {
   }
 };
 
-// A timer on the window's thread that counts its ticks, notes what the progress dialog showed, and runs scripted steps at
-// given times after start().
+// A timer on the window's thread that counts its ticks, notes what the progress dialog showed, and runs scripted steps
+// at given times after start().
 struct Watch {
   QTimer timer;
   QElapsedTimer clock;
