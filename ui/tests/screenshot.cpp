@@ -97,10 +97,16 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   kairon::test::WindowFixture f;
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-  f.db.insertEntry(1, 10, 5, 7, QStringLiteral("Besprechung mit Mandant"), 90, today);
+  const qint64 first = f.db.insertEntry(1, 10, 5, 7, QStringLiteral("Besprechung mit Mandant"), 90, today);
   f.db.insertEntry(2, 20, 5, 7, QStringLiteral("Vertragsentwurf"), 0, today);
   f.db.insertEntry(1, 11, 5, 7, QStringLiteral("Schriftsatz"), 45, today, 1);
   f.db.insertEntry(-1, -1, -1, -1, QString(), 20, today);
+  // "open": the first entry went out in an upload whose outcome stayed open.
+  const bool open = argc == 3 && QLatin1String(argv[2]) == QLatin1String("open");
+  if (open)
+    f.db.exec(QStringLiteral("INSERT INTO tblConfig (fielddesc, fieldvalue, fieldtyp) VALUES ('uploadpending', "
+                             "'2026-12-12T16:40:00Z;%1', 'string')")
+                  .arg(first));
   if (!f.start()) {
     std::fprintf(stderr, "kairon_screenshot: the window did not start\n");
     return 1;
@@ -109,7 +115,7 @@ int main(int argc, char** argv) {
   f.window.lvTimeEntries->selectRow(3);
   f.window.workspace().lvTimeEntriesClick();
   f.window.lvTimeEntries->setFocus();
-  if (argc > 2) f.window.showRibbonPage(QString::fromLocal8Bit(argv[2]).toInt());
+  if (argc > 2 && !open) f.window.showRibbonPage(QString::fromLocal8Bit(argv[2]).toInt());
   QTest::qWait(100);
   // Wide enough for all eight columns.
   f.window.resize(1100, 768);
