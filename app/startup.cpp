@@ -1,11 +1,15 @@
 #include "app/startup.h"
 #include "sync/uploadpending.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "common/global.h"
 #include "common/prompter.h"
+#include "store/backup.h"
 #include "store/dmMain.h"
 #include "sync/session.h"
 #include "workspace/workspace.h"
@@ -38,6 +42,15 @@ QString Startup::DatabasePathFor(const QString& programPath) {
 }
 
 bool Startup::FormCreate(const QString& databasePath) {
+  // A file that is there but damaged is reported as damaged, with the way back
+  // to the newest sound copy; a missing file as missing.
+  if (QFileInfo(databasePath).isFile()) {
+    const QString damage = backup::CheckFile(databasePath);
+    if (!damage.isEmpty() && !RecoverDamaged(databasePath, damage)) {
+      endProgram();
+      return false;
+    }
+  }
   try {
     dm_.Open(databasePath);
   } catch (...) {
@@ -52,6 +65,43 @@ bool Startup::FormCreate(const QString& databasePath) {
   ws_.intEntryID = -1;
   ws_.SetWorkMode(wmShow);
   state_ = State::Waiting;
+  return true;
+}
+
+bool Startup::RecoverDamaged(const QString& databasePath, const QString& damage) {
+  const QString text = QStringLiteral("Die lokale Datenbank ist beschädigt: ") +
+                       QDir::toNativeSeparators(databasePath) + QStringLiteral("\r\n") + damage;
+  std::optional<backup::DailyCopy> sound;
+  for (const backup::DailyCopy& copy : backup::DailyCopies(databasePath))
+    if (backup::CheckFile(copy.path).isEmpty()) {
+      sound = copy;
+      break;
+    }
+  if (!sound) {
+    prompter_.showError(text + QStringLiteral("\r\nProgramm wird beendet!"));
+    return false;
+  }
+  if (!prompter_.confirm(text + QStringLiteral("\r\nSoll die neueste Sicherung vom ") +
+                         sound->day.toString(QStringLiteral("dd.MM.yyyy")) +
+                         QStringLiteral(" wiederhergestellt werden? Die beschädigte Datei wird aufbewahrt.")))
+    return false;
+  // Nothing is deleted: the damaged file is moved aside, then the copy takes its place.
+  const QString aside = backup::DamagedPath(databasePath, QDateTime::currentDateTime());
+  if (!QFile::rename(databasePath, aside)) {
+    prompter_.showError(
+        text + QStringLiteral("\r\nDie beschädigte Datei kann nicht beiseitegelegt werden.\r\nProgramm wird beendet!"));
+    return false;
+  }
+  try {
+    backup::CopyFile(sound->path, databasePath);
+  } catch (const BackupError& e) {
+    QFile::rename(aside, databasePath);
+    prompter_.showError(text + QStringLiteral("\r\n") + e.text() + QStringLiteral("\r\nProgramm wird beendet!"));
+    return false;
+  }
+  prompter_.showInfo(QStringLiteral("Die Sicherung vom ") + sound->day.toString(QStringLiteral("dd.MM.yyyy")) +
+                     QStringLiteral(" wurde wiederhergestellt.\r\nDie beschädigte Datei liegt als ") +
+                     QFileInfo(aside).fileName() + QStringLiteral(" daneben."));
   return true;
 }
 

@@ -48,6 +48,9 @@ class Startup {
  private:
   void runStartupStep();
   void endProgram();
+  // A damaged database file: reported, and on "Ja" replaced by the newest
+  // sound daily copy (the damaged file kept aside). True when it was replaced.
+  bool RecoverDamaged(const QString& databasePath, const QString& damage);
 
   TDataModuleMain& dm_;
   TimeWorkspace& ws_;

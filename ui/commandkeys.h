@@ -22,6 +22,9 @@ inline QList<CommandKey> CommandKeys() {
       {QStringLiteral("scStopwatch"), QKeySequence(Qt::CTRL | Qt::Key_T)},
       {QStringLiteral("scExport"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
       {QStringLiteral("scCopy"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+      // In modes 1 and 2 the text fields keep these for their own undo and redo.
+      {QStringLiteral("scUndo"), QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {QStringLiteral("scRedo"), QKeySequence(Qt::CTRL | Qt::Key_Y)},
   };
 }
 

@@ -23,6 +23,7 @@
 #include "ui/mainstatusbar.h"
 #include "ui/memo.h"
 #include "ui/timefieldguard.h"
+#include "ui/undobuttons.h"
 #include "ui/widgetprompter.h"
 #include "workspace/stopwatch.h"
 #include "workspace/workspace.h"
@@ -73,6 +74,9 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   actGetActivity = actions.actGetActivity;
   actInfo = actions.actInfo;
   actExport = actions.actExport;
+  actUndo = actions.actUndo;
+  actRedo = actions.actRedo;
+  actRestore = actions.actRestore;
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("clientArea"));
@@ -158,6 +162,11 @@ void TformTMSTB::nameControls() {
   SBtnSave = r.SBtnSave;
   sBtnExit = r.sBtnExit;
   AdvToolBarButton1 = r.AdvToolBarButton1;
+  mBtnUndo = r.mBtnUndo;
+  mBtnRedo = r.mBtnRedo;
+  sBtnUndo = r.sBtnUndo;
+  sBtnRedo = r.sBtnRedo;
+  mBtnRestore = r.mBtnRestore;
 
   TEntryPanel& p = *panel_;
   pnlTop = panel_;
@@ -217,6 +226,11 @@ void TformTMSTB::connectHandlers() {
   connect(actGetActivity, &QAction::triggered, this, &TformTMSTB::actGetActivityExecute);
   connect(actInfo, &QAction::triggered, this, &TformTMSTB::actInfoExecute);
   connect(actExport, &QAction::triggered, this, &TformTMSTB::actExportExecute);
+  connect(actUndo, &QAction::triggered, this, &TformTMSTB::actUndoExecute);
+  connect(actRedo, &QAction::triggered, this, &TformTMSTB::actRedoExecute);
+  connect(actRestore, &QAction::triggered, this, &TformTMSTB::actRestoreExecute);
+  undoButtons_ = new TUndoButtons(
+      ws_->undoStack, {mBtnUndo, sBtnUndo}, {mBtnRedo, sBtnRedo}, [this] { return ws_->intModus == wmShow; }, this);
 
   // A button shows its action's caption and picture; the work mode enables and
   // disables the button, never the action, so the click is bound here.
@@ -310,6 +324,8 @@ void TformTMSTB::focusField(FormField field) {
 
 void TformTMSTB::setCommandEnabled(ModeCommand command, bool enabled) {
   for (QAbstractButton* b : buttonsOf(command)) b->setEnabled(enabled);
+  // Undo and redo follow the work mode too.
+  if (undoButtons_) undoButtons_->refresh();
 }
 
 void TformTMSTB::setModeLabel(const QString& text) {

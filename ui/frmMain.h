@@ -42,6 +42,8 @@ class Stopwatch;
 class SystemClock;
 class TServerSync;
 class TTimeFieldGuard;
+class TUndoButtons;
+class DailyBackup;
 class TimeWorkspace;
 
 // The main window. Its regions build and own their widgets: the ribbon with the
@@ -125,10 +127,16 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   // The stopwatch button and Ctrl+T: starts or stops the stopwatch.
   void actStopwatchExecute();
   Stopwatch& stopwatch() { return *stopwatch_; }
+  // The daily copy of the database started by FormCreate (null before).
+  DailyBackup* dailyBackup() { return dailyBackup_; }
   // Ticks each second while the stopwatch runs.
   QTimer& stopwatchTimer() { return stopwatchTick_; }
   // Beyond ActionList1: the export of the list.
   void actExportExecute();
+  // Undo and redo of changes to entries; restoring a copy of the database.
+  void actUndoExecute();
+  void actRedoExecute();
+  void actRestoreExecute();
 
   // Controls, named as the program's form names them; they belong to the
   // regions.
@@ -148,6 +156,9 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QAction* actGetActivity = nullptr;
   QAction* actInfo = nullptr;
   QAction* actExport = nullptr;
+  QAction* actUndo = nullptr;
+  QAction* actRedo = nullptr;
+  QAction* actRestore = nullptr;
 
   // Ribbon and quick-access bar.
   TRibbonPager* AdvToolBarPager1 = nullptr;
@@ -172,6 +183,11 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QToolButton* SBtnSave = nullptr;
   QToolButton* sBtnExit = nullptr;
   QToolButton* AdvToolBarButton1 = nullptr;
+  QToolButton* mBtnUndo = nullptr;
+  QToolButton* mBtnRedo = nullptr;
+  QToolButton* sBtnUndo = nullptr;
+  QToolButton* sBtnRedo = nullptr;
+  QToolButton* mBtnRestore = nullptr;
 
   // Entry panel.
   QWidget* pnlTop = nullptr;
@@ -277,6 +293,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   TTimeFieldGuard* guard_ = nullptr;
   // Whether a pop-up was open when the Escape being handled was pressed (frmMainKeys.cpp).
   QObject* escapeWatch_ = nullptr;
+  TUndoButtons* undoButtons_ = nullptr;
+  DailyBackup* dailyBackup_ = nullptr;
 
   bool terminating_ = false;
 };

@@ -3,9 +3,13 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include "common/errors.h"
 #include "common/prompter.h"
+#include "store/dmMain.h"
 #include "sync/serversync.h"
+#include "sync/uploadpending.h"
 #include "ui/dlgAbout.h"
+#include "ui/dlgRestore.h"
 #include "ui/frmMain.h"
 #include "ui/timefieldguard.h"
 #include "workspace/stopwatch.h"
@@ -33,7 +37,14 @@ bool TformTMSTB::runTimeFieldExit(QLineEdit* edit) {
 bool TformTMSTB::FormCreate(const QString& databasePath) {
   bool opened = false;
   run([&] { opened = startup_->FormCreate(databasePath); });
-  if (opened) Timer1.start();
+  if (opened) {
+    Timer1.start();
+    // The daily copy runs beside the window; a problem is one status-bar line.
+    dailyBackup_ = new DailyBackup(this);
+    dailyBackup_->start(databasePath, QDate::currentDate(), [this](const QString& note) {
+      if (!note.isEmpty()) showStatusNote(note);
+    });
+  }
   return opened;
 }
 
@@ -190,6 +201,26 @@ void TformTMSTB::EntryCopyClick() {
 
 void TformTMSTB::actExportExecute() {
   run([this] { export_->actExportExecute(); });
+}
+
+void TformTMSTB::actRestoreExecute() {
+  run([this] {
+    if (ws_->intModus != wmShow)
+      throw CommandError(
+          QStringLiteral("Sie befinden sich noch im Modus Neu oder Bearbeiten!\r\nWiederherstellen nicht möglich!"));
+    TDialogRestore dialog(dm_.path(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const std::optional<backup::DailyCopy> copy = dialog.chosen();
+    if (copy && ws_->RestoreCopy(copy->path, copy->day)) ShowOpenUpload(*ws_);
+  });
+}
+
+void TformTMSTB::actUndoExecute() {
+  run([this] { ws_->actUndoExecute(); });
+}
+
+void TformTMSTB::actRedoExecute() {
+  run([this] { ws_->actRedoExecute(); });
 }
 
 }  // namespace kairon

@@ -26,12 +26,24 @@ namespace {
 class EscapeWatch : public QObject {
  public:
   explicit EscapeWatch(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+  // While the form is read-only, its fields have no typing to undo: the undo
+  // and redo keys are the window's then.
+  std::function<bool()> formReadOnly;
   // Whether the Escape being handled closed a pop-up; asked once per key.
   bool takePopupClosed() { return std::exchange(popupClosed_, false); }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     const auto type = event->type();
+    if (type == QEvent::ShortcutOverride && formReadOnly && formReadOnly()) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const QKeySequence pressed(key->keyCombination());
+      if (pressed == CommandKeyOf(QStringLiteral("scUndo")) || pressed == CommandKeyOf(QStringLiteral("scRedo"))) {
+        // Not overridden by the field: the window's shortcut takes it.
+        event->ignore();
+        return true;
+      }
+    }
     if ((type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
       if (type == QEvent::KeyRelease)
@@ -49,7 +61,9 @@ class EscapeWatch : public QObject {
 }  // namespace
 
 void TformTMSTB::createCommandKeys() {
-  escapeWatch_ = new EscapeWatch(this);
+  auto* watch = new EscapeWatch(this);
+  watch->formReadOnly = [this] { return ws_->intModus == wmShow; };
+  escapeWatch_ = watch;
   auto key = [this](const QString& name, const std::function<void()>& handler) {
     auto* s = new QShortcut(CommandKeyOf(name), this);
     s->setObjectName(name);
@@ -69,6 +83,8 @@ void TformTMSTB::createCommandKeys() {
   buttonKey(QStringLiteral("scExport"), mBtnExport, actExport);
   // Copy the list's selected entry; the command itself refuses without one.
   key(QStringLiteral("scCopy"), [this] { runButton([this] { EntryCopyClick(); }); });
+  buttonKey(QStringLiteral("scUndo"), mBtnUndo, actUndo);
+  buttonKey(QStringLiteral("scRedo"), mBtnRedo, actRedo);
 }
 
 void TformTMSTB::escapePressed() {

@@ -60,6 +60,12 @@ const char* fileName(Img image) {
       return "stopwatch";
     case Img::Export:
       return "export";
+    case Img::Undo:
+      return "undo";
+    case Img::Redo:
+      return "redo";
+    case Img::Restore:
+      return "restore";
   }
   return "information";
 }

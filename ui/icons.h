@@ -35,6 +35,11 @@ enum class Img {
   Stopwatch,
   // The button "Exportieren" (export of the list).
   Export,
+  // Undo and redo of changes to entries.
+  Undo,
+  Redo,
+  // Restoring a copy of the database.
+  Restore,
 };
 
 // The resource path of a picture, e.g. ":/icons/new.svg".

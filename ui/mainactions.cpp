@@ -30,6 +30,9 @@ TMainActions TMainActions::Create(QObject* owner) {
   a.actGetActivity = make(QStringLiteral("actGetActivity"), QStringLiteral("Aktivitäten"), std::nullopt);
   a.actInfo = make(QStringLiteral("actInfo"), QStringLiteral("Information"), Img::Information);
   a.actExport = make(QStringLiteral("actExport"), QStringLiteral("Exportieren"), Img::Export);
+  a.actUndo = make(QStringLiteral("actUndo"), QStringLiteral("Rückgängig"), Img::Undo);
+  a.actRedo = make(QStringLiteral("actRedo"), QStringLiteral("Wiederholen"), Img::Redo);
+  a.actRestore = make(QStringLiteral("actRestore"), QStringLiteral("Sicherung wiederherstellen ..."), Img::Restore);
   return a;
 }
 

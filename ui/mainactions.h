@@ -25,6 +25,10 @@ struct TMainActions {
   QAction* actInfo = nullptr;
   // Beyond ActionList1: the export of the list ("Exportieren").
   QAction* actExport = nullptr;
+  // Undo and redo of this run's changes to entries; restoring a copy of the database.
+  QAction* actUndo = nullptr;
+  QAction* actRedo = nullptr;
+  QAction* actRestore = nullptr;
 
   // Creates the actions, with their captions and pictures, as children of owner.
   static TMainActions Create(QObject* owner);

@@ -49,6 +49,9 @@ TMainRibbon::TMainRibbon(const TMainActions& a, QWidget* parent) : TRibbonPager(
   // Wide enough for either caption, so that the ribbon does not move when it changes.
   mBtnStopwatch->setMinimumWidth(mBtnStopwatch->sizeHint().width());
   setStopwatchRunning(false);
+  QWidget* undo = addGroup(entries, QStringLiteral("Rückgängig"), QStringLiteral("grpUndo"));
+  mBtnUndo = large(undo, QStringLiteral("mBtnUndo"), a.actUndo, Img::Undo);
+  mBtnRedo = large(undo, QStringLiteral("mBtnRedo"), a.actRedo, Img::Redo);
 
   QWidget* server = addPage(QStringLiteral("Datenbank / Server"), QStringLiteral("pageServer"));
   QWidget* all = addGroup(server, QStringLiteral("Alle Daten"), QStringLiteral("grpAll"));
@@ -58,6 +61,8 @@ TMainRibbon::TMainRibbon(const TMainActions& a, QWidget* parent) : TRibbonPager(
   mBtnGetFiles = large(single, QStringLiteral("mBtnGetFiles"), a.actGetFiles, Img::Files);
   mBtnGetPraticeGroup = large(single, QStringLiteral("mBtnGetPraticeGroup"), a.actGetPracticeGroup, Img::PracticeGroup);
   mBtnGetActivity = large(single, QStringLiteral("mBtnGetActivity"), a.actGetActivity, Img::Activity);
+  QWidget* backup = addGroup(server, QStringLiteral("Sicherung"), QStringLiteral("grpBackup"));
+  mBtnRestore = large(backup, QStringLiteral("mBtnRestore"), a.actRestore, Img::Restore);
 
   auto quick = [this](const QString& name, QAction* action, Img image) {
     QToolButton* b = addQuickButton(action->text(), KaironIcon(image), name);
@@ -70,6 +75,8 @@ TMainRibbon::TMainRibbon(const TMainActions& a, QWidget* parent) : TRibbonPager(
   SBtnSave = quick(QStringLiteral("SBtnSave"), a.actSave, Img::Save);
   sBtnExit = quick(QStringLiteral("sBtnExit"), a.actExit, Img::Exit);
   AdvToolBarButton1 = quick(QStringLiteral("AdvToolBarButton1"), a.actInfo, Img::Information);
+  sBtnUndo = quick(QStringLiteral("sBtnUndo"), a.actUndo, Img::Undo);
+  sBtnRedo = quick(QStringLiteral("sBtnRedo"), a.actRedo, Img::Redo);
 }
 
 void TMainRibbon::setStopwatchRunning(bool running) {

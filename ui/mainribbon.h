@@ -39,12 +39,17 @@ class TMainRibbon : public TRibbonPager {
   // Group "Stoppuhr": one button, "Stoppuhr starten" or "Stoppuhr anhalten".
   QToolButton* mBtnStopwatch = nullptr;
   void setStopwatchRunning(bool running);
+  // Group "Rückgängig": undo and redo of changes to entries.
+  QToolButton* mBtnUndo = nullptr;
+  QToolButton* mBtnRedo = nullptr;
   // Page "Datenbank / Server".
   QToolButton* mBtnGetAllDates = nullptr;
   QToolButton* mBtnGetProject = nullptr;
   QToolButton* mBtnGetFiles = nullptr;
   QToolButton* mBtnGetPraticeGroup = nullptr;
   QToolButton* mBtnGetActivity = nullptr;
+  // Group "Sicherung".
+  QToolButton* mBtnRestore = nullptr;
   // Quick-access bar.
   QToolButton* sBtnNew = nullptr;
   QToolButton* sBtnEdit = nullptr;
@@ -52,6 +57,8 @@ class TMainRibbon : public TRibbonPager {
   QToolButton* SBtnSave = nullptr;
   QToolButton* sBtnExit = nullptr;
   QToolButton* AdvToolBarButton1 = nullptr;
+  QToolButton* sBtnUndo = nullptr;
+  QToolButton* sBtnRedo = nullptr;
 
  private:
   QList<std::pair<QAbstractButton*, QAction*>> actionButtons_;

@@ -25,11 +25,17 @@ void TimeWorkspace::EntryDeleteClick() {
   if (intModus != wmShow) throw CommandError(kNoDeleteInMode);
   if (!prompter_.confirmDefaultNo(kConfirmDelete)) return;
   const qint64 id = lvTimeEntries.id(row);
+  std::optional<EntryImage> before;
+  try {
+    before = EntryImage::Read(dm_, id);
+  } catch (const std::exception&) {
+  }
   try {
     dm_.scriptAction(QStringLiteral("DELETE FROM tblTimeEntries WHERE id = ") + QString::number(id));
   } catch (const std::exception&) {
     throw CommandError(kDeleteFailed);
   }
+  RememberChange(QStringLiteral("Zeiteintrag löschen"), before, id);
   RefreshEntryList();
   ClearEntryForm();
 }
@@ -42,12 +48,20 @@ void TimeWorkspace::EntryLockClick() {
                             ? QStringLiteral("0")
                             : QStringLiteral("1");
   const qint64 id = lvTimeEntries.id(row);
+  std::optional<EntryImage> before;
+  try {
+    before = EntryImage::Read(dm_, id);
+  } catch (const std::exception&) {
+  }
   try {
     dm_.scriptAction(QStringLiteral("UPDATE tblTimeEntries SET locked = ") + value + QStringLiteral(" WHERE id = ") +
                      QString::number(id));
   } catch (const std::exception&) {
     throw CommandError(kLockFailed);
   }
+  RememberChange(
+      value == QLatin1String("1") ? QStringLiteral("Zeiteintrag sperren") : QStringLiteral("Zeiteintrag entsperren"),
+      before, id);
   RefreshEntryList();
   ClearEntryForm();
 }

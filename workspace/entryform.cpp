@@ -1,8 +1,11 @@
 // The entry form and its work modes: new, edit, cancel, save.
 #include <algorithm>
 
+#include <sqlite3.h>
+
 #include "common/prompter.h"
 #include "store/dmMain.h"
+#include "workspace/entryundo.h"
 #include "workspace/totals.h"
 #include "workspace/workspace.h"
 
@@ -226,12 +229,22 @@ void TimeWorkspace::actSaveExecute() {
                            QStringLiteral(" verschieben?")))
       return;
   }
+  // The entry as it was, for undo.
+  std::optional<EntryImage> before;
+  if (intModus == wmEdit) {
+    try {
+      before = EntryImage::Read(dm_, intEntryID);
+    } catch (const std::exception&) {
+    }
+  }
   try {
     dm_.scriptAction(statement);
   } catch (const std::exception&) {
     prompter_.showError(kSaveFailed);
     return;
   }
+  RememberChange(intModus == wmNew ? QStringLiteral("Zeiteintrag anlegen") : QStringLiteral("Zeiteintrag ändern"),
+                 before, intModus == wmNew ? sqlite3_last_insert_rowid(dm_.handle()) : intEntryID);
   ClearEntryForm();
   intModus = wmShow;
   intRealTime = 0;

@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <optional>
 
+#include <QUndoStack>
+
 #include "workspace/entrylist.h"
+#include "workspace/entryundo.h"
 #include "workspace/mainview.h"
 #include "workspace/picklist.h"
 
@@ -109,11 +112,25 @@ class TimeWorkspace {
   // The day buttons' tooltips and the week label for the week of day.
   void RefreshWeekTotals(const QDate& day);
 
+  // Undo and redo of this run's changes to entries (entryundo.*): saves,
+  // deletes, locks and unlocks. They run in mode 3 only.
+  QUndoStack undoStack;
+  void actUndoExecute();
+  void actRedoExecute();
+  // Restores a copy of the database (made on day) into the open connection,
+  // after a question and after saving the current file beside the copies
+  // (backuprestore.cpp). False when the user said "Nein".
+  bool RestoreCopy(const QString& copyPath, const QDate& day);
+
   // Deletion and locking.
   void EntryDeleteClick();
   void EntryLockClick();
   // Copying: starts a new entry filled from the selected one (entrycopy.cpp).
   void EntryCopyClick();
+
+  // Puts a change that has just been made on the undo stack: the entry as it
+  // was before (nullopt for a new one) and the id whose row is read as it is now.
+  void RememberChange(const QString& what, const std::optional<EntryImage>& before, qint64 id);
 
   TDataModuleMain& dataModule() { return dm_; }
   IPrompter& prompter() { return prompter_; }

@@ -269,15 +269,16 @@ class TestStartup : public QObject {
     QCOMPARE(h.view.ribbonPage, 0);
   }
 
-  void missingConfigTableStopsHalfWay() {
+  // A file without a table the program uses is damaged: said so, in German, at once.
+  void missingConfigTableIsDamage() {
     Harness h;
     h.db.exec(QStringLiteral("DROP TABLE tblConfig"));
-    h.create();
-    h.startup.Timer1Timer();
-    QCOMPARE(h.prompter.texts(Kind::CommandError).size(), 1);
-    QVERIFY(h.prompter.texts(Kind::CommandError)[0].contains(QStringLiteral("tblConfig")));
-    QCOMPARE(h.startup.state(), Startup::State::StoppedHalfWay);
-    QCOMPARE(h.app.terminated, 0);
+    QVERIFY(!h.startup.FormCreate(h.db.path()));
+    QCOMPARE(
+        h.prompter.texts(Kind::Error),
+        QStringList{QStringLiteral("Die lokale Datenbank ist beschädigt: ") + QDir::toNativeSeparators(h.db.path()) +
+                    QStringLiteral("\r\nDie Tabelle tblConfig fehlt.\r\nProgramm wird beendet!")});
+    QCOMPARE(h.app.terminated, 1);
   }
 
   // Another program holds the file locked: it is there and it is a database,

@@ -17,7 +17,8 @@ namespace {
 constexpr Img kAll[] = {Img::New,      Img::Edit,          Img::Cancel,       Img::Save,      Img::Transmit,
                         Img::Exit,     Img::Information,   Img::Authenticate, Img::AllData,   Img::Project,
                         Img::Files,    Img::PracticeGroup, Img::Activity,     Img::Back,      Img::Forward,
-                        Img::Calendar, Img::Login,         Img::Ok,           Img::Stopwatch, Img::Export};
+                        Img::Calendar, Img::Login,         Img::Ok,           Img::Stopwatch, Img::Export,
+                        Img::Undo,     Img::Redo,          Img::Restore};
 
 // Share of the pixels that are not fully transparent.
 double coverage(const QImage& image) {

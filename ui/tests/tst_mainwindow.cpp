@@ -74,21 +74,23 @@ class TestMainWindow : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (int page = 0; page < 3; ++page) w.AdvToolBarPager1->setCurrentIndex(page);
     QCOMPARE(captions(0), QStringList{QStringLiteral("Authentifizieren")});
-    QCOMPARE(
-        captions(1),
-        (QStringList{QStringLiteral("Neu"), QStringLiteral("Bearbeiten/Ändern"), QStringLiteral("Abbrechen"),
-                     QStringLiteral("Speichern"), QStringLiteral("Übertragen"), QStringLiteral("Exportieren"),
-                     QStringLiteral("Information"), QStringLiteral("Beenden"), QStringLiteral("Stoppuhr starten")}));
+    QCOMPARE(captions(1),
+             (QStringList{QStringLiteral("Neu"), QStringLiteral("Bearbeiten/Ändern"), QStringLiteral("Abbrechen"),
+                          QStringLiteral("Speichern"), QStringLiteral("Übertragen"), QStringLiteral("Exportieren"),
+                          QStringLiteral("Information"), QStringLiteral("Beenden"), QStringLiteral("Stoppuhr starten"),
+                          QStringLiteral("Rückgängig"), QStringLiteral("Wiederholen")}));
     QCOMPARE(captions(2),
              (QStringList{QStringLiteral("Alle Daten"), QStringLiteral("Mandate/Mandant"), QStringLiteral("Akten"),
-                          QStringLiteral("Practice Group"), QStringLiteral("Aktivitäten")}));
+                          QStringLiteral("Practice Group"), QStringLiteral("Aktivitäten"),
+                          QStringLiteral("Sicherung wiederherstellen ...")}));
     // Every button shows a picture.
     for (QToolButton* b : {w.mBtnAuthenticate, w.MbtnNew,        w.mBtnEdit,          w.mBtnCancel,
                            w.mBtnSave,         w.mBtnSend,       w.AdvGlowButton1,    w.AdvGlowButton2,
                            w.mBtnGetAllDates,  w.mBtnGetProject, w.mBtnGetFiles,      w.mBtnGetPraticeGroup,
                            w.mBtnGetActivity,  w.sBtnNew,        w.sBtnEdit,          w.sBtnCancel,
                            w.SBtnSave,         w.sBtnExit,       w.AdvToolBarButton1, w.btnBack,
-                           w.btnForward,       w.btnDatepicker})
+                           w.btnForward,       w.btnDatepicker,  w.mBtnUndo,          w.mBtnRedo,
+                           w.sBtnUndo,         w.sBtnRedo,       w.mBtnRestore})
       QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
     for (QPushButton* b : {w.btnNew, w.btnEdit, w.btnCancel, w.btnSave}) QVERIFY(!b->icon().isNull());
     // A group's caption stands below its buttons.
@@ -96,13 +98,16 @@ class TestMainWindow : public QObject {
     QVERIFY(caption);
     QCOMPARE(caption->text(), QStringLiteral("Zeiteinträge bearbeiten"));
     QVERIFY(caption->mapTo(&w, QPoint()).y() > w.MbtnNew->mapTo(&w, QPoint()).y() + w.MbtnNew->height() - 1);
-    // Quick-access bar: six buttons in the tab row.
+    // Quick-access bar: six buttons in the tab row, then undo and redo.
     QStringList quick;
     for (QToolButton* b : {w.sBtnNew, w.sBtnEdit, w.sBtnCancel, w.SBtnSave, w.sBtnExit, w.AdvToolBarButton1})
       quick << b->toolTip();
     QCOMPARE(quick,
              (QStringList{QStringLiteral("Neu"), QStringLiteral("Bearbeiten/Ändern"), QStringLiteral("Abbrechen"),
                           QStringLiteral("Speichern"), QStringLiteral("Beenden"), QStringLiteral("Information")}));
+    QCOMPARE(w.sBtnUndo->toolTip(), QStringLiteral("Rückgängig (Strg+Z)"));
+    QVERIFY(!w.sBtnUndo->isEnabled() && !w.sBtnRedo->isEnabled());
+    QVERIFY(w.sBtnUndo->mapTo(&w, QPoint()).x() > w.AdvToolBarButton1->mapTo(&w, QPoint()).x());
     QVERIFY(w.sBtnNew->mapTo(&w, QPoint()).y() < w.AdvToolBarPager1->tabBar()->height());
 
     QCOMPARE(w.AdvToolBarPager1->height(), 149);
