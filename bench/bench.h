@@ -11,5 +11,6 @@ void BenchContrast();
 void BenchStartup();
 void BenchChooserSearch();
 void BenchRequestWait();
+void BenchBackup();
 
 }  // namespace kairon::bench

@@ -1,5 +1,5 @@
 // Kairon benchmarks. Run the Release build: `kairon_bench [scenario ...]`
-// with scenarios list, project, download, upload, contrast, startup, chooser, wait (all by default).
+// with scenarios list, project, download, upload, contrast, startup, chooser, wait, backup (all by default).
 #include <QApplication>
 #include <QLocale>
 #include <QStringList>
@@ -23,10 +23,11 @@ int main(int argc, char** argv) {
       {QStringLiteral("startup"), kairon::bench::BenchStartup},
       {QStringLiteral("chooser"), kairon::bench::BenchChooserSearch},
       {QStringLiteral("wait"), kairon::bench::BenchRequestWait},
+      {QStringLiteral("backup"), kairon::bench::BenchBackup},
   };
   const QStringList order{QStringLiteral("list"),    QStringLiteral("project"),  QStringLiteral("download"),
                           QStringLiteral("upload"),  QStringLiteral("contrast"), QStringLiteral("startup"),
-                          QStringLiteral("chooser"), QStringLiteral("wait")};
+                          QStringLiteral("chooser"), QStringLiteral("wait"),     QStringLiteral("backup")};
   QStringList wanted = app.arguments().mid(1);
   if (wanted.isEmpty()) wanted = order;
   for (const QString& name : wanted) {

@@ -128,6 +128,7 @@ QString QuickCheck(sqlite3* db) {
   int rc = SQLITE_OK;
   const QStringList lines = Column(db, "PRAGMA quick_check", &rc);
   if (IsBusy(rc)) return QStringLiteral("ok");
+  if ((rc & 0xff) == SQLITE_CORRUPT) return QStringLiteral("Die Datei ist unvollständig oder beschädigt.");
   if (rc != SQLITE_OK) return QString::fromUtf8(sqlite3_errmsg(db));
   return lines.value(0, QStringLiteral("ok"));
 }
@@ -140,6 +141,7 @@ QString CheckFile(const QString& path) {
   const QStringList tables = Column(c.db, "SELECT name FROM sqlite_master WHERE type = 'table'", &rc);
   if (IsBusy(rc)) return {};
   if ((rc & 0xff) == SQLITE_NOTADB) return QStringLiteral("Die Datei ist keine Datenbank.");
+  if ((rc & 0xff) == SQLITE_CORRUPT) return QStringLiteral("Die Datei ist unvollständig oder beschädigt.");
   if (rc != SQLITE_OK) return QStringLiteral("Die Datei lässt sich nicht lesen (%1).").arg(c.error());
   const QString check = QuickCheck(c.db);
   if (check != QLatin1String("ok")) return QStringLiteral("Die Prüfung meldet: %1").arg(check);

@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include "app/startup.h"
 #include "common/errors.h"
 #include "common/global.h"
+#include "store/backup.h"
 #include "store/dmMain.h"
 #include "sync/session.h"
 #include "tests/support/fakemainview.h"
@@ -267,6 +269,100 @@ class TestStartup : public QObject {
     QVERIFY(h.prompter.shown[0].text.contains(QStringLiteral("06X")));
     QCOMPARE(h.startup.state(), Startup::State::StoppedHalfWay);
     QCOMPARE(h.view.ribbonPage, 0);
+  }
+
+  // A damaged file at start-up: said so in German, naming the file; with a
+  // sound copy, "Ja" moves the damaged file aside and starts from the copy.
+  void damagedFile_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("answer");  // -1: no copy there; 0 "Nein"; 1 "Ja"
+    const QList<std::pair<QString, QString>> kinds{
+        {QStringLiteral("cut"), QStringLiteral("Die Datei ist unvollständig oder beschädigt.")},
+        {QStringLiteral("text"), QStringLiteral("Die Datei ist keine Datenbank.")},
+        {QStringLiteral("drop table"), QStringLiteral("Die Tabelle tblActivity fehlt.")},
+        {QStringLiteral("drop column"), QStringLiteral("In der Tabelle tblTimeEntries fehlt die Spalte note.")},
+        {QStringLiteral("garbage"), QStringLiteral("Die Prüfung meldet: ")}};
+    for (const auto& [damage, what] : kinds)
+      for (int answer : {-1, 0, 1})
+        QTest::newRow(qPrintable(damage + QLatin1String(answer < 0 ? ", no copy"
+                                                        : answer   ? ", Ja"
+                                                                   : ", Nein")))
+            << damage << what << answer;
+  }
+  void damagedFile() {
+    QFETCH(QString, damage);
+    QFETCH(QString, what);
+    QFETCH(int, answer);
+    Harness h;
+    h.fillMasterData();
+    h.setToken(QStringLiteral("tok"));
+    h.db.insertEntry(1, 1, 1, 1, QStringLiteral("gesichert"), 30, QStringLiteral("2026-12-01"));
+    const QString path = h.db.path();
+    if (answer >= 0) QCOMPARE(backup::RunDailyCopy(path, QDate::currentDate().addDays(-1)), QString());
+    if (damage == QLatin1String("drop table")) h.db.exec(QStringLiteral("DROP TABLE tblActivity"));
+    if (damage == QLatin1String("drop column")) {
+      h.db.exec(QStringLiteral("DROP INDEX idx_tblTimeEntries_list"));
+      h.db.exec(QStringLiteral("ALTER TABLE tblTimeEntries DROP COLUMN note"));
+    }
+    if (damage == QLatin1String("cut") || damage == QLatin1String("garbage")) {
+      h.db.exec(QStringLiteral("BEGIN"));
+      for (int i = 0; i < 300; ++i)
+        h.db.exec(QStringLiteral("INSERT INTO tblTimeEntries (activity, note) VALUES ('x', '%1')")
+                      .arg(QString(400, QLatin1Char('n'))));
+      h.db.exec(QStringLiteral("COMMIT"));
+    }
+    h.db.dm().Close();
+    QFile f(path);
+    if (damage == QLatin1String("text")) {
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write("Dies ist keine Datenbank.\n");
+    } else if (damage == QLatin1String("cut")) {
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.resize(f.size() / 2));
+    } else if (damage == QLatin1String("garbage")) {
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.seek(f.size() / 2));
+      f.write(QByteArray(16384, char(0x5a)));
+    }
+    f.close();
+    const QByteArray damaged = [&] {
+      QFile d(path);
+      return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
+    }();
+    if (answer >= 0) h.prompter.answers = {answer == 1};
+
+    const bool started = h.startup.FormCreate(path);
+    const QString head = QStringLiteral("Die lokale Datenbank ist beschädigt: ") + QDir::toNativeSeparators(path) +
+                         QStringLiteral("\r\n");
+    QVERIFY(!h.prompter.shown.isEmpty());
+    const QString shown = h.prompter.shown[0].text;
+    QVERIFY2(shown.startsWith(head + what), qPrintable(shown));
+    if (answer < 0) {
+      QCOMPARE(h.prompter.shown[0].kind, Kind::Error);
+      QVERIFY(shown.endsWith(QStringLiteral("\r\nProgramm wird beendet!")));
+    } else {
+      QCOMPARE(h.prompter.shown[0].kind, Kind::Confirm);
+      QVERIFY(shown.contains(QStringLiteral("Soll die neueste Sicherung vom ") +
+                             QDate::currentDate().addDays(-1).toString(QStringLiteral("dd.MM.yyyy"))));
+    }
+    QCOMPARE(started, answer == 1);
+    QCOMPARE(h.app.terminated, answer == 1 ? 0 : 1);
+    const QStringList aside =
+        QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*-beschaedigt-*.db3")}, QDir::Files);
+    if (answer != 1) {
+      QCOMPARE(aside, QStringList());
+      return;
+    }
+    // Started from the copy; the damaged file kept aside, byte for byte.
+    QCOMPARE(aside.size(), 1);
+    QFile kept(QFileInfo(path).absoluteDir().filePath(aside[0]));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    QCOMPARE(backup::CheckFile(path), QString());
+    QCOMPARE(h.db.scalar(QStringLiteral("SELECT activity FROM tblTimeEntries")).toString(),
+             QStringLiteral("gesichert"));
+    QCOMPARE(h.prompter.texts(Kind::Info).size(), 1);
   }
 
   // A file without a table the program uses is damaged: said so, in German, at once.
