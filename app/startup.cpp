@@ -162,6 +162,7 @@ void Startup::runStartupStep() {
 
   state_ = State::Loading;
   ws_.view().setStartPanelVisible(true);
+  ws_.ReadBillingRule();
   if (!ws_.LoadProjects()) prompter_.showInfo(kNoProjects);
   if (!ws_.LoadFiles(-1)) prompter_.showInfo(kNoFiles);
   if (!ws_.LoadActivities()) prompter_.showInfo(kNoActivities);

@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   sqlite3 libsqlite3-dev cmake g++ make pkg-config
   xvfb xauth x11-utils qt6-translations-l10n
-  librapidcheck-dev
+  librapidcheck-dev libhunspell-dev hunspell-de-de
 )
 if [ "${KAIRON_SETUP_EXTRA:-}" != "" ]; then
   # shellcheck disable=SC2206

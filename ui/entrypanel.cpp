@@ -100,6 +100,15 @@ void TEntryPanel::createForm(TimeWorkspace& ws) {
   edtInvoiced = timeField(QStringLiteral("edtInvoiced"), QStringLiteral("Abrechenbare Zeit"));
   place(edtInvoiced, 494, 101, 121, 21);
   Label2 = label(QStringLiteral("Label2"), QStringLiteral("Abrechenbare Zeit:"), edtInvoiced, false);
+  lblBillingRule = new QLabel(p);
+  lblBillingRule->setObjectName(QStringLiteral("lblBillingRule"));
+  lblBillingRule->setWordWrap(true);
+  QFont small = lblBillingRule->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  lblBillingRule->setFont(small);
+  lblBillingRule->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lblBillingRule->setGeometry(edtInvoiced->geometry().right() + 6, edtInvoiced->y() - 5, 104,
+                              edtInvoiced->height() + 8);
 
   cboxProject = chooser(QStringLiteral("cboxProject"), QStringLiteral("Mandat/Mandant"), &ws.lbProjectID);
   place(cboxProject, 214, 128, 200, 21);

@@ -81,6 +81,8 @@ class TEntryPanel : public QWidget {
   QLineEdit* edtReal = nullptr;
   QLabel* Label2 = nullptr;
   QLineEdit* edtInvoiced = nullptr;
+  // The billing increment in force, right of "Abrechenbare Zeit:".
+  QLabel* lblBillingRule = nullptr;
   QLabel* Label3 = nullptr;
   TReadOnlyForm* readOnlyForm = nullptr;
   QComboBox* cboxProject = nullptr;

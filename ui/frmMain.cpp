@@ -77,6 +77,7 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   actUndo = actions.actUndo;
   actRedo = actions.actRedo;
   actRestore = actions.actRestore;
+  actSettings = actions.actSettings;
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("clientArea"));
@@ -167,6 +168,7 @@ void TformTMSTB::nameControls() {
   sBtnUndo = r.sBtnUndo;
   sBtnRedo = r.sBtnRedo;
   mBtnRestore = r.mBtnRestore;
+  mBtnSettings = r.mBtnSettings;
 
   TEntryPanel& p = *panel_;
   pnlTop = panel_;
@@ -182,6 +184,7 @@ void TformTMSTB::nameControls() {
   Label1 = p.Label1;
   edtReal = p.edtReal;
   Label2 = p.Label2;
+  lblBillingRule = p.lblBillingRule;
   edtInvoiced = p.edtInvoiced;
   Label3 = p.Label3;
   cboxProject = p.cboxProject;
@@ -229,6 +232,7 @@ void TformTMSTB::connectHandlers() {
   connect(actUndo, &QAction::triggered, this, &TformTMSTB::actUndoExecute);
   connect(actRedo, &QAction::triggered, this, &TformTMSTB::actRedoExecute);
   connect(actRestore, &QAction::triggered, this, &TformTMSTB::actRestoreExecute);
+  connect(actSettings, &QAction::triggered, this, &TformTMSTB::actSettingsExecute);
   undoButtons_ = new TUndoButtons(
       ws_->undoStack, {mBtnUndo, sBtnUndo}, {mBtnRedo, sBtnRedo}, [this] { return ws_->intModus == wmShow; }, this);
 
@@ -334,6 +338,11 @@ void TformTMSTB::setModeLabel(const QString& text) {
 
 void TformTMSTB::setStatusOpenUpload(const QString& text) {
   statusBar_->setOpenUpload(text);
+}
+
+void TformTMSTB::setBillingRuleText(const QString& text) {
+  lblBillingRule->setText(text);
+  lblBillingRule->setToolTip(text.isEmpty() ? QString() : QStringLiteral("Abrechnungstakt: ") + text);
 }
 
 void TformTMSTB::showStatusNote(const QString& text) {

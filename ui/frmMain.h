@@ -84,6 +84,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void setCommandEnabled(ModeCommand command, bool enabled) override;
   void setModeLabel(const QString& text) override;
   void setStatusOpenUpload(const QString& text) override;
+  void setBillingRuleText(const QString& text) override;
   void showStatusNote(const QString& text) override;
   void setFormReadOnly(bool readOnly) override;
   void showRibbonPage(int index) override;
@@ -137,6 +138,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void actUndoExecute();
   void actRedoExecute();
   void actRestoreExecute();
+  // The settings dialog (billing increment).
+  void actSettingsExecute();
 
   // Controls, named as the program's form names them; they belong to the
   // regions.
@@ -159,6 +162,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QAction* actUndo = nullptr;
   QAction* actRedo = nullptr;
   QAction* actRestore = nullptr;
+  QAction* actSettings = nullptr;
 
   // Ribbon and quick-access bar.
   TRibbonPager* AdvToolBarPager1 = nullptr;
@@ -188,6 +192,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QToolButton* sBtnUndo = nullptr;
   QToolButton* sBtnRedo = nullptr;
   QToolButton* mBtnRestore = nullptr;
+  QToolButton* mBtnSettings = nullptr;
 
   // Entry panel.
   QWidget* pnlTop = nullptr;
@@ -203,6 +208,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QLabel* Label1 = nullptr;
   QLineEdit* edtReal = nullptr;
   QLabel* Label2 = nullptr;
+  QLabel* lblBillingRule = nullptr;
   QLineEdit* edtInvoiced = nullptr;
   QLabel* Label3 = nullptr;
   QComboBox* cboxProject = nullptr;

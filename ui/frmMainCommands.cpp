@@ -10,6 +10,7 @@
 #include "sync/uploadpending.h"
 #include "ui/dlgAbout.h"
 #include "ui/dlgRestore.h"
+#include "ui/dlgSettings.h"
 #include "ui/frmMain.h"
 #include "ui/timefieldguard.h"
 #include "workspace/stopwatch.h"
@@ -212,6 +213,22 @@ void TformTMSTB::actRestoreExecute() {
     if (dialog.exec() != QDialog::Accepted) return;
     const std::optional<backup::DailyCopy> copy = dialog.chosen();
     if (copy && ws_->RestoreCopy(copy->path, copy->day)) ShowOpenUpload(*ws_);
+  });
+}
+
+void TformTMSTB::actSettingsExecute() {
+  run([this] {
+    if (ws_->intModus != wmShow)
+      throw CommandError(
+          QStringLiteral("Sie befinden sich noch im Modus Neu oder Bearbeiten!\r\nEinstellungen nicht möglich!"));
+    TDialogSettings dialog(ws_->billingRule, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    try {
+      dialog.rule().Write(dm_);
+    } catch (const DatabaseError&) {
+      throw CommandError(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden!"));
+    }
+    ws_->ReadBillingRule();
   });
 }
 

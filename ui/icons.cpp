@@ -66,6 +66,8 @@ const char* fileName(Img image) {
       return "redo";
     case Img::Restore:
       return "restore";
+    case Img::Settings:
+      return "settings";
   }
   return "information";
 }

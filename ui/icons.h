@@ -40,6 +40,8 @@ enum class Img {
   Redo,
   // Restoring a copy of the database.
   Restore,
+  // The settings dialog.
+  Settings,
 };
 
 // The resource path of a picture, e.g. ":/icons/new.svg".

@@ -32,6 +32,7 @@ TMainActions TMainActions::Create(QObject* owner) {
   a.actExport = make(QStringLiteral("actExport"), QStringLiteral("Exportieren"), Img::Export);
   a.actUndo = make(QStringLiteral("actUndo"), QStringLiteral("Rückgängig"), Img::Undo);
   a.actRedo = make(QStringLiteral("actRedo"), QStringLiteral("Wiederholen"), Img::Redo);
+  a.actSettings = make(QStringLiteral("actSettings"), QStringLiteral("Einstellungen ..."), Img::Settings);
   a.actRestore = make(QStringLiteral("actRestore"), QStringLiteral("Sicherung wiederherstellen ..."), Img::Restore);
   return a;
 }

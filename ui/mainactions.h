@@ -29,6 +29,8 @@ struct TMainActions {
   QAction* actUndo = nullptr;
   QAction* actRedo = nullptr;
   QAction* actRestore = nullptr;
+  // The settings (billing increment).
+  QAction* actSettings = nullptr;
 
   // Creates the actions, with their captions and pictures, as children of owner.
   static TMainActions Create(QObject* owner);

@@ -27,6 +27,8 @@ TMainRibbon::TMainRibbon(const TMainActions& a, QWidget* parent) : TRibbonPager(
   QWidget* user = addPage(QStringLiteral("Nutzer"), QStringLiteral("pageUser"));
   QWidget* support = addGroup(user, QStringLiteral("Nutzerunterstützung"), QStringLiteral("grpSupport"));
   mBtnAuthenticate = large(support, QStringLiteral("mBtnAuthenticate"), a.actAuthenticate, Img::Authenticate);
+  QWidget* settings = addGroup(user, QStringLiteral("Einstellungen"), QStringLiteral("grpSettings"));
+  mBtnSettings = large(settings, QStringLiteral("mBtnSettings"), a.actSettings, Img::Settings);
 
   QWidget* entries = addPage(QStringLiteral("Zeiteinträge"), QStringLiteral("pageEntries"));
   QWidget* edit = addGroup(entries, QStringLiteral("Zeiteinträge bearbeiten"), QStringLiteral("grpEdit"));

@@ -39,6 +39,8 @@ class TMainRibbon : public TRibbonPager {
   // Group "Stoppuhr": one button, "Stoppuhr starten" or "Stoppuhr anhalten".
   QToolButton* mBtnStopwatch = nullptr;
   void setStopwatchRunning(bool running);
+  // Page "Nutzer", group "Einstellungen".
+  QToolButton* mBtnSettings = nullptr;
   // Group "Rückgängig": undo and redo of changes to entries.
   QToolButton* mBtnUndo = nullptr;
   QToolButton* mBtnRedo = nullptr;

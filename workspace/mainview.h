@@ -70,6 +70,8 @@ class IMainView {
   // Status bar: the upload whose outcome is open ("Übertragung offen: 3
   // Zeiteinträge"), empty when there is none.
   virtual void setStatusOpenUpload(const QString& text) = 0;
+  // Beside "Abrechenbare Zeit:": the billing increment in force, empty for none.
+  virtual void setBillingRuleText(const QString& text) = 0;
   // Status bar: a one-line note about a problem that needs no box.
   virtual void showStatusNote(const QString& text) = 0;
 

@@ -153,8 +153,15 @@ bool TimeWorkspace::edtRealExit() {
   // A new working time is the default billable time. The billable minutes
   // follow the copied text at once, so the billable text and minutes always
   // agree; they equal the working minutes, so the cross-check passes.
-  view_.setFieldText(FormField::edtInvoiced, view_.fieldText(FormField::edtReal));
-  intInvoicedTime = intRealTime;
+  // With a billing increment the proposal is the working time rounded to it,
+  // shown in the form the working time was typed in.
+  if (billingRule.active()) {
+    intInvoicedTime = billingRule.Apply(intRealTime);
+    view_.setFieldText(FormField::edtInvoiced, billingRule.Text(view_.fieldText(FormField::edtReal), intInvoicedTime));
+  } else {
+    view_.setFieldText(FormField::edtInvoiced, view_.fieldText(FormField::edtReal));
+    intInvoicedTime = intRealTime;
+  }
   MarkTimeField(FormField::edtInvoiced, intInvoicedTime);
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include <QUndoStack>
 
+#include "workspace/billingrule.h"
 #include "workspace/entrylist.h"
 #include "workspace/entryundo.h"
 #include "workspace/mainview.h"
@@ -82,6 +83,13 @@ class TimeWorkspace {
   // The user typed into the project chooser: a text that names another project
   // than the one whose case files are listed (or none) changes the project.
   void cboxProjectTextEdited();
+
+  // The billing increment for the billable time the program proposes; read
+  // at start-up and after the settings change (ReadBillingRule).
+  BillingRule billingRule;
+  // Reads the rule from tblConfig and shows it beside "Abrechenbare Zeit:";
+  // a damaged setting counts as "Aus" and is reported once in the status bar.
+  void ReadBillingRule();
 
   // Time fields. Each answers whether the text was accepted. A field whose
   // text and minutes are still those the program last put there or last

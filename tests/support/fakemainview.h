@@ -78,6 +78,8 @@ struct FakeMainView : IMainView {
     if (v) ++startPanelShownCount;
   }
   void setStatusTotals(const QString& t) override { statusTotals = t; }
+  QString billingRuleText;
+  void setBillingRuleText(const QString& t) override { billingRuleText = t; }
   QString statusOpenUpload;
   QStringList statusNotes;
   void setStatusOpenUpload(const QString& t) override { statusOpenUpload = t; }

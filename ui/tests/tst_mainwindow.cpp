@@ -73,7 +73,7 @@ class TestMainWindow : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (int page = 0; page < 3; ++page) w.AdvToolBarPager1->setCurrentIndex(page);
-    QCOMPARE(captions(0), QStringList{QStringLiteral("Authentifizieren")});
+    QCOMPARE(captions(0), (QStringList{QStringLiteral("Authentifizieren"), QStringLiteral("Einstellungen ...")}));
     QCOMPARE(captions(1),
              (QStringList{QStringLiteral("Neu"), QStringLiteral("Bearbeiten/Ändern"), QStringLiteral("Abbrechen"),
                           QStringLiteral("Speichern"), QStringLiteral("Übertragen"), QStringLiteral("Exportieren"),

@@ -1,0 +1,86 @@
+// The billing increment through the window: chosen in "Einstellungen ...",
+// shown beside "Abrechenbare Zeit:", applied when "Zeit:" is left.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "ui/dlgSettings.h"
+#include "ui/memo.h"
+#include "ui/tests/uifixture.h"
+
+using namespace kairon;
+using namespace kairon::test;
+
+namespace {
+
+void OnModal(const std::function<void(QWidget*)>& answer) {
+  auto* timer = new QTimer;
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      answer(modal);
+    }
+  });
+  timer->start();
+}
+
+}  // namespace
+
+class TestBilling : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+  void chosenShownAndApplied() {
+    WindowFixture f;
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    QCOMPARE(w.lblBillingRule->text(), QString());
+    bool seen = false;
+    OnModal([&](QWidget* modal) {
+      auto* d = qobject_cast<TDialogSettings*>(modal);
+      if (!d) {
+        modal->close();
+        return;
+      }
+      seen = true;
+      QCOMPARE(d->windowTitle(), QStringLiteral("Einstellungen"));
+      QVERIFY(!d->cboxRounding->isEnabled());
+      // By keyboard, as a user would: the unit chooser has the focus first.
+      d->cboxUnit->setFocus();
+      d->cboxUnit->setCurrentIndex(d->cboxUnit->findText(QStringLiteral("6 Minuten")));
+      QVERIFY(d->cboxRounding->isEnabled());
+      QCOMPARE(d->cboxRounding->currentText(), QStringLiteral("aufrunden"));
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.mBtnSettings, Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(w.lblBillingRule->text(), QStringLiteral("Takt: 6 Min., aufgerundet"));
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT fieldvalue FROM tblConfig WHERE fielddesc = 'abrechnungstakt'")),
+             QVariant(QStringLiteral("6")));
+
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.btnNew, Qt::LeftButton);
+    QTest::keyClicks(w.edtReal, QStringLiteral("7"));
+    QTest::keyClick(w.edtReal, Qt::Key_Tab);
+    QCOMPARE(w.edtInvoiced->text(), QStringLiteral("12"));
+    w.memoActivity->setFocus();
+    QTest::keyClicks(w.memoActivity, QStringLiteral("Telefonat"));
+    QTest::mouseClick(w.btnSave, Qt::LeftButton);
+    QCOMPARE(f.db.rows(QStringLiteral("SELECT real_time, invoice_time, str_real_time, str_invoice_time FROM "
+                                      "tblTimeEntries")),
+             (QList<QVariantList>{{7, 12, QStringLiteral("7"), QStringLiteral("12")}}));
+  }
+};
+
+QTEST_MAIN(TestBilling)
+#include "tst_billing.moc"
