@@ -1,0 +1,642 @@
+#include "tests/property/harness.h"
+
+#include <algorithm>
+#include <set>
+
+#include "workspace/totals.h"
+
+namespace kairon::test {
+
+const QDate Harness::kToday(2024, 3, 13);
+
+namespace {
+
+using Op = Step::Op;
+using Reply = Step::Reply;
+
+// The columns of tblTimeEntries, in the order the model keeps them.
+enum Col {
+  cId,
+  cUser,
+  cProject,
+  cFile,
+  cLocation,
+  cGroup,
+  cActivityId,
+  cActivity,
+  cNote,
+  cReal,
+  cInvoice,
+  cHash,
+  cImport,
+  cTime,
+  cStrReal,
+  cStrInvoice,
+  cLocked,
+  kColumnCount
+};
+const QStringList kColumnNames{
+    QStringLiteral("id"),          QStringLiteral("system_user_id"), QStringLiteral("project_id"),
+    QStringLiteral("file_id"),     QStringLiteral("location_id"),    QStringLiteral("pratice_group_id"),
+    QStringLiteral("activity_id"), QStringLiteral("activity"),       QStringLiteral("note"),
+    QStringLiteral("real_time"),   QStringLiteral("invoice_time"),   QStringLiteral("hash_id"),
+    QStringLiteral("import_yn"),   QStringLiteral("time"),           QStringLiteral("str_real_time"),
+    QStringLiteral("str_invoice_time"), QStringLiteral("locked")};
+const QString kNull = QStringLiteral("NULL");
+const QString kNoValue = QStringLiteral("-----");
+
+QString CellText(const QVariant& v) {
+  return v.isNull() ? kNull : v.toString();
+}
+
+// A text column as the form shows it: NULL as an empty text.
+QString FormText(const QString& cell) {
+  return cell == kNull ? QString() : cell;
+}
+
+QString DayText(const QDate& day) {
+  return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+bool IsTimeField(FormField f) {
+  return f == FormField::edtReal || f == FormField::edtInvoiced;
+}
+
+// The minutes of a time text the fields accept: whole minutes, or hours with
+// a comma and a fraction, rounded to the nearest minute. -1 for any other text.
+int MinutesOf(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char(','));
+  if (parts.size() > 2 || parts[0].isEmpty()) return -1;
+  for (const QString& p : parts)
+    for (const QChar c : p)
+      if (!c.isDigit()) return -1;
+  if (parts.size() == 1) return parts[0].size() > 5 ? -1 : parts[0].toInt();
+  if (parts[1].isEmpty() || parts[1].size() > 4) return -1;
+  qint64 scale = 1;
+  for (qsizetype i = 0; i < parts[1].size(); ++i) scale *= 10;
+  return int(parts[0].toLongLong() * 60 + (2 * parts[1].toLongLong() * 60 + scale) / (2 * scale));
+}
+
+QString Describe(const QStringList& row) {
+  QStringList cells;
+  for (int c = 0; c < row.size() && c < kColumnNames.size(); ++c) cells << kColumnNames[c] + QLatin1Char('=') + row[c];
+  return cells.join(QStringLiteral(", "));
+}
+
+// The master data the server hands out, the same rows the file starts with.
+QByteArray MasterReply(Op op) {
+  QByteArray data;
+  switch (op) {
+    case Op::GetProjects:
+      data = R"([{"id":12,"n":"Meier GmbH"},{"id":13,"n":"Schulz AG"}])";
+      break;
+    case Op::GetFiles:
+      data = R"([{"id":7,"p":12,"nr":"4711","n":"Muster"},{"id":8,"p":12,"nr":"A-12","n":"Meier"},)"
+             R"({"id":9,"p":13,"nr":"S-1","n":"Schulz"}])";
+      break;
+    case Op::GetGroups:
+      data = R"([{"id":3,"n":"Arbeitsrecht"},{"id":4,"n":"Steuerrecht"}])";
+      break;
+    default:
+      data = R"([{"id":5,"n":"Beratung"},{"id":6,"n":"Telefonat"}])";
+      break;
+  }
+  return R"({"error":{"s":false},"data":)" + data + "}";
+}
+
+QByteArray PositionsJson(const std::vector<int>& positions) {
+  QByteArray out = "[";
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    if (i > 0) out += ',';
+    out += QByteArray::number(positions[i]);
+  }
+  return out + ']';
+}
+
+QByteArray UploadReply(const Step& s) {
+  const QByteArray fine = R"({"s":false})";
+  const QByteArray failed = R"({"s":true,"a":"E1","b":"kaputt"})";
+  switch (s.reply) {
+    case Reply::Accepted:
+      return R"({"error":)" + fine + R"(,"data":{"r":"x","ok":1,"bad":0,"f":[]}})";
+    case Reply::Rejected:
+      return R"({"error":)" + fine + R"(,"data":{"r":"x","ok":0,"bad":1,"f":)" + PositionsJson(s.positions) + "}}";
+    case Reply::Error:
+      return R"({"error":)" + failed + R"(,"data":{"r":0,"ok":0,"bad":1,"f":)" + PositionsJson(s.positions) + "}}";
+    case Reply::ErrorNoList:
+    case Reply::CutOff:
+      break;
+  }
+  return R"({"error":)" + failed + R"(,"data":{"r":0,"ok":0,"bad":1}})";
+}
+
+}  // namespace
+
+Harness::Harness()
+    : server_(std::make_unique<LoopbackServer>()), db_(std::make_unique<TempDatabase>(server_->url())) {
+  ws_ = std::make_unique<TimeWorkspace>(db_->dm(), prompter_, view_);
+  sync_ = std::make_unique<TServerSync>(*ws_, auth_, busy_, login_);
+  stopwatch_ = std::make_unique<Stopwatch>(*ws_, clock_);
+  ws_->strURL = server_->url();
+  ws_->strToken = QStringLiteral("T0k");
+  prompter_.defaultAnswer = false;
+  // Durability is not what this test is about: without a sync per statement a
+  // sequence runs many times faster.
+  db_->exec(QStringLiteral("PRAGMA synchronous = OFF"));
+
+  // Master data as the downloads write it, and five entries around the day
+  // shown: complete, without a case file, locked, the next day, already sent.
+  db_->insertPlaceholders();
+  db_->exec(QStringLiteral("INSERT INTO tblProject (id, projekt_name) VALUES (12,'Meier GmbH'),(13,'Schulz AG')"));
+  db_->exec(QStringLiteral("INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES "
+                           "(7,12,'4711','Muster'),(8,12,'A-12','Meier'),(9,13,'S-1','Schulz')"));
+  db_->exec(QStringLiteral(
+      "INSERT INTO tblPractice_Group (id, practice_group_name) VALUES (3,'Arbeitsrecht'),(4,'Steuerrecht')"));
+  db_->exec(QStringLiteral("INSERT INTO tblActivity (id, activity_name) VALUES (5,'Beratung'),(6,'Telefonat')"));
+  db_->exec(QStringLiteral(
+      "INSERT INTO tblTimeEntries (project_id, file_id, pratice_group_id, activity_id, activity, note, real_time, "
+      "invoice_time, time, str_real_time, str_invoice_time, locked, import_yn) VALUES "
+      "(12, 7, 3, 5, 'Besprechung', '', 90, 60, '2024-03-13', '1,5', '60', 0, 0),"
+      "(13, -1, 4, 6, 'Telefonat mit Mandant', 'Rückruf', 15, 15, '2024-03-13', '15', '15', 0, 0),"
+      "(13, 9, 4, 6, 'Akte gelesen', NULL, 30, 30, '2024-03-12', '30', '30', 1, 0),"
+      "(12, 8, 3, 5, 'Schriftsatz', '', 120, 100, '2024-03-14', '120', '100', 0, 0),"
+      "(12, 7, 3, 5, 'Vorjahr', '', 45, 45, '2024-03-13', '45', '45', 0, 1)"));
+
+  // The window as the start-up leaves it.
+  ws_->dtDatum = kToday;
+  view_.setShowAllChecked(false);
+  ws_->intModus = wmShow;
+  ws_->intEntryID = -1;
+  ws_->SetWorkMode(wmShow);
+  ws_->LoadProjects();
+  ws_->LoadFiles(-1);
+  ws_->LoadActivities();
+  ws_->LoadPracticeGroups();
+  ws_->ShowDay(ws_->dtDatum);
+  ws_->RefreshEntryList();
+
+  model_ = fileRows();
+  nextId_ = db_->scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'tblTimeEntries'")).toLongLong() + 1;
+  baseline_ = screen();
+}
+
+Harness::~Harness() = default;
+
+QString Harness::run(const Steps& steps) {
+  if (const QString broken = checks(); !broken.isEmpty()) return QStringLiteral("before the first step: ") + broken;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const QString broken = step(steps[i]);
+    if (!broken.isEmpty()) return QStringLiteral("step %1 %2: %3").arg(i + 1).arg(steps[i].toText(), broken);
+  }
+  return {};
+}
+
+bool Harness::runCommand(const std::function<void()>& command) {
+  return RunCommand(prompter_, command);
+}
+
+bool Harness::readOnly() const {
+  return false;
+}
+
+bool Harness::leaveTimeField(FormField field) {
+  bool accepted = false;
+  runCommand([&] { accepted = field == FormField::edtReal ? ws_->edtRealExit() : ws_->edtInvoicedExit(); });
+  return accepted;
+}
+
+// Moves the focus as a click into the field does: a time field that has it is
+// left first, and when it refuses its text the click does nothing.
+bool Harness::focusOn(FormField field) {
+  if (view_.focused == field) return true;
+  if (IsTimeField(view_.focused) && !leaveTimeField(view_.focused)) return false;
+  view_.focused = field;
+  return true;
+}
+
+void Harness::select(int n) {
+  const int count = ws_->lvTimeEntries.count();
+  view_.selectedRow = count == 0 ? -1 : n % count;
+}
+
+void Harness::type(FormField field, const QString& text) {
+  if (readOnly() || !focusOn(field)) return;
+  view_.texts[field] = text;
+}
+
+void Harness::choose(FormField chooser, int n) {
+  if (readOnly() || !focusOn(chooser)) return;
+  const PickList& list = chooser == FormField::cboxProject ? ws_->lbProjectID
+                         : chooser == FormField::cboxFile ? ws_->clboxFiles
+                         : chooser == FormField::cboxPracticeGroup ? ws_->clboxPracticeGroup
+                                                                    : ws_->clboxActivity;
+  const int index = n < 0 || list.count() == 0 ? -1 : n % list.count();
+  if (index == view_.indexes.value(chooser, -1)) return;  // no change, no change handler
+  view_.indexes[chooser] = index;
+  if (chooser == FormField::cboxProject) runCommand([&] { ws_->cboxProjectChange(); });
+}
+
+void Harness::serverAnswers(const Step& s) {
+  busy_.cancelAfterMs = -1;
+  switch (s.op) {
+    case Op::GetProjects:
+    case Op::GetFiles:
+    case Op::GetGroups:
+    case Op::GetActivities:
+      server_->setDefault(LoopbackServer::Reply(MasterReply(s.op)));
+      return;
+    case Op::Upload:
+      if (s.reply == Reply::CutOff) {
+        server_->setDefault(LoopbackServer::Silent());
+        busy_.cancelAfterMs = 60;
+      } else {
+        server_->setDefault(LoopbackServer::Reply(UploadReply(s)));
+      }
+      return;
+    default:
+      // No other step talks to the server.
+      server_->setDefault(LoopbackServer::Reply("unexpected request", "500 Internal Server Error", "text/plain"));
+  }
+}
+
+Harness::Form Harness::shownForm() const {
+  const auto id = [this](FormField chooser, const PickList& list) -> qint64 {
+    const int i = view_.indexes.value(chooser, -1);
+    return i < 0 || i >= list.count() ? -1 : list.idText(i).toLongLong();
+  };
+  Form f;
+  f.project = id(FormField::cboxProject, ws_->lbProjectID);
+  f.file = id(FormField::cboxFile, ws_->clboxFiles);
+  f.group = id(FormField::cboxPracticeGroup, ws_->clboxPracticeGroup);
+  f.activity = id(FormField::cboxActivity, ws_->clboxActivity);
+  f.description = view_.texts.value(FormField::memoActivity);
+  f.note = view_.texts.value(FormField::memoNote);
+  f.realText = view_.texts.value(FormField::edtReal);
+  f.invoicedText = view_.texts.value(FormField::edtInvoiced);
+  return f;
+}
+
+Harness::Screen Harness::screen() const {
+  Screen s;
+  for (FormField f : {FormField::edtReal, FormField::edtInvoiced, FormField::memoActivity, FormField::memoNote})
+    s.texts[f] = view_.texts.value(f);
+  for (FormField f :
+       {FormField::cboxProject, FormField::cboxFile, FormField::cboxPracticeGroup, FormField::cboxActivity})
+    s.indexes[f] = view_.indexes.value(f, -1);
+  return s;
+}
+
+bool Harness::formShowsEntry(const Form& form, qint64 id) const {
+  const auto it = model_.constFind(id);
+  if (it == model_.constEnd()) return false;
+  const Row& r = *it;
+  return form.project == r[cProject].toLongLong() && form.file == r[cFile].toLongLong() &&
+         form.group == r[cGroup].toLongLong() && form.activity == r[cActivityId].toLongLong() &&
+         form.description == FormText(r[cActivity]) && form.note == FormText(r[cNote]) &&
+         form.realText == FormText(r[cStrReal]) && form.invoicedText == FormText(r[cStrInvoice]);
+}
+
+Harness::Row Harness::rowOf(const Form& form, const Row& before, const QDate& day) const {
+  Row r = before;
+  r[cProject] = QString::number(form.project);
+  r[cFile] = QString::number(form.file);
+  r[cGroup] = QString::number(form.group);
+  r[cActivityId] = QString::number(form.activity);
+  r[cActivity] = form.description;
+  r[cNote] = form.note;
+  r[cReal] = QString::number(MinutesOf(form.realText));
+  r[cInvoice] = QString::number(MinutesOf(form.invoicedText));
+  r[cTime] = DayText(day);
+  r[cStrReal] = form.realText;
+  r[cStrInvoice] = form.invoicedText;
+  return r;
+}
+
+// The entries an upload sends now, in the order sent: complete, not locked,
+// not yet sent, by id.
+QList<qint64> Harness::uploadSelection() const {
+  QList<qint64> out;
+  for (auto it = model_.cbegin(); it != model_.cend(); ++it) {
+    const Row& r = *it;
+    const bool complete = r[cProject].toLongLong() > 0 && r[cFile].toLongLong() > 0 && r[cGroup].toLongLong() > 0 &&
+                          r[cActivityId].toLongLong() > 0 && r[cReal].toLongLong() > 0 && r[cActivity] != kNull &&
+                          !r[cActivity].isEmpty();
+    if (complete && r[cLocked] == QLatin1String("0") && r[cImport] == QLatin1String("0")) out << it.key();
+  }
+  return out;
+}
+
+QString Harness::step(const Step& s) {
+  // What the user had before the step.
+  const int mode = ws_->intModus;
+  const qint64 entry = ws_->intEntryID;
+  const Screen before = screen();
+  const bool stopwatchRan = stopwatch_->isRunning();
+  // The entry of the row a delete or lock will select.
+  const int listed = ws_->lvTimeEntries.count();
+  const qint64 rowId = listed == 0 || s.n < 0 ? -1 : ws_->lvTimeEntries.id(s.n % listed);
+  const qsizetype requests = server_->requests().size();
+  const qsizetype boxes = prompter_.shown.size();
+  prompter_.answers = {s.yes};
+  view_.descriptionWrites = 0;
+  serverAnswers(s);
+
+  bool saveRan = false;
+  Form saved;
+  const QDate day = ws_->dtDatum;
+  switch (s.op) {
+    case Op::New:
+      if (view_.enabled.value(ModeCommand::New)) runCommand([&] { ws_->actNewExecute(); });
+      break;
+    case Op::RowClick:
+      select(s.n);
+      runCommand([&] { ws_->lvTimeEntriesClick(); });
+      break;
+    case Op::Edit:
+      if (view_.enabled.value(ModeCommand::Edit)) runCommand([&] { ws_->actSetEditExecute(); });
+      break;
+    case Op::TypeReal:
+      type(FormField::edtReal, s.text);
+      break;
+    case Op::TypeInvoiced:
+      type(FormField::edtInvoiced, s.text);
+      break;
+    case Op::TypeActivity:
+      type(FormField::memoActivity, s.text);
+      break;
+    case Op::TypeNote:
+      type(FormField::memoNote, s.text);
+      break;
+    case Op::ChooseProject:
+      choose(FormField::cboxProject, s.n);
+      break;
+    case Op::ChooseFile:
+      choose(FormField::cboxFile, s.n);
+      break;
+    case Op::ChooseGroup:
+      choose(FormField::cboxPracticeGroup, s.n);
+      break;
+    case Op::ChooseActivity:
+      choose(FormField::cboxActivity, s.n);
+      break;
+    case Op::LeaveReal:
+    case Op::LeaveInvoiced: {
+      const FormField field = s.op == Op::LeaveReal ? FormField::edtReal : FormField::edtInvoiced;
+      if (focusOn(field) && leaveTimeField(field))
+        view_.focused = field == FormField::edtReal ? FormField::edtInvoiced : FormField::cboxProject;
+      break;
+    }
+    case Op::Save:
+      // The window checks the time field that has the focus first.
+      if (!view_.enabled.value(ModeCommand::Save)) break;
+      if (IsTimeField(view_.focused) && !leaveTimeField(view_.focused)) break;
+      saved = shownForm();
+      saveRan = true;
+      runCommand([&] { ws_->actSaveExecute(); });
+      break;
+    case Op::Cancel:
+      if (view_.enabled.value(ModeCommand::Cancel)) runCommand([&] { ws_->actCancelExecute(); });
+      break;
+    case Op::Escape:
+      // The key follows the enabled state of "Abbrechen".
+      if (view_.enabled.value(ModeCommand::Cancel)) runCommand([&] { ws_->actCancelExecute(); });
+      break;
+    case Op::Delete:
+      select(s.n);
+      runCommand([&] { ws_->EntryDeleteClick(); });
+      break;
+    case Op::Lock:
+      select(s.n);
+      runCommand([&] { ws_->EntryLockClick(); });
+      break;
+    case Op::Copy:
+      select(s.n);
+      runCommand([&] { ws_->EntryCopyClick(); });
+      break;
+    case Op::Day:
+      runCommand([&] { ws_->btn2Click(s.n); });
+      break;
+    case Op::WeekBack:
+      runCommand([&] { ws_->btnBackClick(); });
+      break;
+    case Op::WeekForward:
+      runCommand([&] { ws_->btnForwardClick(); });
+      break;
+    case Op::ShowAll:
+      view_.showAll = !view_.showAll;
+      runCommand([&] { ws_->checkShowAllClick(); });
+      break;
+    case Op::Stopwatch:
+      clock_.now = clock_.now.addSecs(qint64(s.n) * 60 + 7);
+      runCommand([&] { stopwatch_->actStopwatchExecute(); });
+      break;
+    case Op::GetProjects:
+      runCommand([&] { sync_->actGetProjectExecute(); });
+      break;
+    case Op::GetFiles:
+      runCommand([&] { sync_->actGetFilesExecute(); });
+      break;
+    case Op::GetGroups:
+      runCommand([&] { sync_->actGetPracticeGroupExecute(); });
+      break;
+    case Op::GetActivities:
+      runCommand([&] { sync_->actGetActivityExecute(); });
+      break;
+    case Op::Upload:
+      runCommand([&] { sync_->actTransmitExecute(); });
+      break;
+  }
+
+  // The step's answer was given, and it was "Ja".
+  const bool answeredJa = s.yes && prompter_.answers.isEmpty();
+  bool asked = false;
+  for (qsizetype i = boxes; i < prompter_.shown.size(); ++i)
+    asked = asked || prompter_.shown[i].kind == ScriptedPrompter::Kind::Confirm;
+  const QString unasked = asked ? QStringLiteral("after \"Nein\"") : QStringLiteral("without asking");
+  prompter_.answers.clear();
+  busy_.cancelAfterMs = -1;
+
+  // What the file must hold now.
+  switch (s.op) {
+    case Op::Save:
+      if (!saveRan) break;
+      if (mode == wmNew) {
+        Row r(kColumnCount, kNull);
+        r[cId] = QString::number(nextId_);
+        r[cImport] = QStringLiteral("0");
+        r[cLocked] = QStringLiteral("0");
+        model_[nextId_++] = rowOf(saved, r, day);
+      } else if (mode == wmEdit && formOf_ == entry && model_.contains(entry) &&
+                 model_[entry][cImport] == QLatin1String("0")) {
+        // An edit stores what the form showed; moving it to another day takes a "Ja".
+        const bool moves = model_[entry][cTime] != DayText(day);
+        if (!moves || answeredJa) model_[entry] = rowOf(saved, model_[entry], day);
+      }
+      break;
+    case Op::Delete:
+      if (answeredJa && mode == wmShow) model_.remove(rowId);
+      break;
+    case Op::Lock:
+      if (mode == wmShow && model_.contains(rowId))
+        model_[rowId][cLocked] = model_[rowId][cLocked] == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+      break;
+    case Op::Upload:
+      if (server_->requests().size() > requests && mode == wmShow) {
+        const QList<qint64> sent = uploadSelection();
+        std::set<qint64> marked;
+        if (s.reply == Reply::Accepted || s.reply == Reply::Rejected || s.reply == Reply::Error) {
+          marked.insert(sent.begin(), sent.end());
+          for (const int p : s.positions)
+            if (p >= 0 && p < sent.size()) marked.erase(sent[p]);
+        }
+        for (const qint64 id : marked) model_[id][cImport] = QStringLiteral("1");
+      }
+      break;
+    default:
+      break;
+  }
+
+  // The program emptied the form or filled it: from which entry, if any.
+  if (view_.descriptionWrites > 0)
+    formOf_ = formShowsEntry(shownForm(), ws_->intEntryID) ? ws_->intEntryID : -1;
+  const Screen after = screen();
+
+  // Nothing typed is thrown away or overwritten without a "Ja".
+  if (s.op == Op::Escape && (mode == wmNew || mode == wmEdit) && before != baseline_ && !answeredJa &&
+      (after != before || ws_->intModus != mode))
+    return QStringLiteral("Escape threw away what was typed, ") + unasked;
+  if (s.op == Op::Stopwatch && stopwatchRan &&
+      (mode == wmEdit || (mode == wmNew && MinutesOf(before.texts.value(FormField::edtReal)) > 0)) && !answeredJa &&
+      (after != before || !stopwatch_->isRunning()))
+    return QStringLiteral("the stopwatch replaced the minutes in the form, ") + unasked;
+
+  if (mode == wmShow && ws_->intModus != wmShow) baseline_ = after;
+
+  return checks();
+}
+
+QString Harness::checks() {
+  const QString file = checkFile();
+  return file.isEmpty() ? checkList() : file;
+}
+
+QMap<qint64, Harness::Row> Harness::fileRows() {
+  QMap<qint64, Row> out;
+  for (const QVariantList& r :
+       db_->rows(QStringLiteral("SELECT ") + kColumnNames.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM tblTimeEntries ORDER BY id"))) {
+    Row row;
+    for (const QVariant& v : r) row << CellText(v);
+    out[r[0].toLongLong()] = row;
+  }
+  return out;
+}
+
+// The file holds exactly the model's rows.
+QString Harness::checkFile() {
+  const QMap<qint64, Row> file = fileRows();
+  QStringList problems;
+  QList<qint64> ids = model_.keys();
+  for (const qint64 id : file.keys())
+    if (!model_.contains(id)) ids << id;
+  std::sort(ids.begin(), ids.end());
+  for (const qint64 id : ids) {
+    if (!file.contains(id)) {
+      problems << QStringLiteral("entry %1 is gone from the file (should hold %2)").arg(id).arg(Describe(model_[id]));
+    } else if (!model_.contains(id)) {
+      problems << QStringLiteral("the file holds an entry nobody saved: %1").arg(Describe(file[id]));
+    } else if (file[id] != model_[id]) {
+      QStringList diffs;
+      for (int c = 0; c < kColumnCount; ++c)
+        if (file[id][c] != model_[id][c])
+          diffs << QStringLiteral("%1 is %2, should be %3").arg(kColumnNames[c], file[id][c], model_[id][c]);
+      problems << QStringLiteral("entry %1: %2").arg(id).arg(diffs.join(QStringLiteral("; ")));
+    }
+  }
+  return problems.join(QStringLiteral(" | "));
+}
+
+// The list shows the rows of its query for the day shown (or all days), and
+// the totals add up what it shows.
+QString Harness::checkList() {
+  const bool all = view_.showAll;
+  QString select = QStringLiteral(
+      "SELECT e.id, e.time, e.real_time, e.invoice_time, p.projekt_name, f.file_number, f.file_name, "
+      "g.practice_group_name, a.activity_name, e.locked FROM tblTimeEntries e "
+      "JOIN tblProject p ON p.id = e.project_id JOIN tblFiles f ON f.id = e.file_id "
+      "JOIN tblPractice_Group g ON g.id = e.pratice_group_id JOIN tblActivity a ON a.id = e.activity_id "
+      "WHERE e.import_yn = 0");
+  if (!all) select += QStringLiteral(" AND e.time = '%1'").arg(DayText(ws_->dtDatum));
+  select += QStringLiteral(" ORDER BY e.time DESC, e.id DESC");
+
+  const auto named = [](const QVariant& v) { return v.toString().isEmpty() ? kNoValue : v.toString(); };
+  QStringList expected;
+  qint64 real = 0, invoiced = 0;
+  for (const QVariantList& r : db_->rows(select)) {
+    const QString fileText = r[5].toString() + QStringLiteral(" - ") + r[6].toString();
+    const QStringList texts{r[0].toString(),
+                            QDate::fromString(r[1].toString(), Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy")),
+                            IndustrialHoursText(r[2].toLongLong()),
+                            r[2].toString(),
+                            named(r[4]),
+                            fileText == QLatin1String(" - ") ? kNoValue : fileText,
+                            named(r[7]),
+                            named(r[8]),
+                            r[9].toLongLong() != 0 ? TimeEntryModel::kLockedText : kNoValue};
+    expected << texts.join(QLatin1Char('|'));
+    real += r[2].toLongLong();
+    invoiced += r[3].toLongLong();
+  }
+
+  const TimeEntryModel& list = ws_->lvTimeEntries;
+  struct Shown {
+    QDate day;
+    qint64 id;
+    QString text;
+  };
+  QList<Shown> shown;
+  for (int i = 0; i < list.count(); ++i) {
+    QStringList texts{QString::number(list.id(i))};
+    for (int c = 0; c < TimeEntryModel::kColumns; ++c) texts << list.text(i, c);
+    shown << Shown{QDate::fromString(list.text(i, TimeEntryModel::colDatum), QStringLiteral("dd.MM.yyyy")),
+                   list.id(i), texts.join(QLatin1Char('|'))};
+  }
+  // Over all days the newest day comes first; the order within a day is free.
+  if (all) {
+    for (int i = 1; i < shown.size(); ++i)
+      if (shown[i].day > shown[i - 1].day) return QStringLiteral("the list over all days is not newest first");
+    std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+      return a.day != b.day ? a.day > b.day : a.id > b.id;
+    });
+  }
+  QStringList actual;
+  for (const Shown& s : shown) actual << s.text;
+  if (actual != expected)
+    return QStringLiteral("the list (%1, %2) shows [%3] but its query gives [%4]")
+        .arg(all ? QStringLiteral("all days") : DayText(ws_->dtDatum), view_.dateLabel,
+             actual.join(QStringLiteral("; ")), expected.join(QStringLiteral("; ")));
+
+  if (list.totalRealMinutes() != real || list.totalInvoicedMinutes() != invoiced ||
+      view_.statusTotals != ListTotalsText(real, invoiced))
+    return QStringLiteral("the totals read \"%1\" but the rows shown add up to %2 and %3 minutes")
+        .arg(view_.statusTotals)
+        .arg(real)
+        .arg(invoiced);
+  const int n = int(expected.size());
+  const QString count = n == 1 ? QStringLiteral("1 Eintrag") : QString::number(n) + QStringLiteral(" Einträge");
+  if (view_.statusCount != count)
+    return QStringLiteral("the status bar reads \"%1\" for %2 rows").arg(view_.statusCount).arg(n);
+
+  const QDate monday = MondayOf(ws_->dtDatum);
+  const qint64 week = db_->scalar(QStringLiteral("SELECT TOTAL(real_time) FROM tblTimeEntries WHERE import_yn IS NOT "
+                                                 "NULL AND time BETWEEN '%1' AND '%2'")
+                                      .arg(DayText(monday), DayText(monday.addDays(6))))
+                          .toLongLong();
+  if (view_.weekTotal != WeekTotalText(week))
+    return QStringLiteral("the week label reads \"%1\" but the week's entries add up to %2 minutes")
+        .arg(view_.weekTotal)
+        .arg(week);
+  return {};
+}
+
+}  // namespace kairon::test
