@@ -35,13 +35,23 @@ enum Col {
   cLocked,
   kColumnCount
 };
-const QStringList kColumnNames{
-    QStringLiteral("id"),          QStringLiteral("system_user_id"), QStringLiteral("project_id"),
-    QStringLiteral("file_id"),     QStringLiteral("location_id"),    QStringLiteral("pratice_group_id"),
-    QStringLiteral("activity_id"), QStringLiteral("activity"),       QStringLiteral("note"),
-    QStringLiteral("real_time"),   QStringLiteral("invoice_time"),   QStringLiteral("hash_id"),
-    QStringLiteral("import_yn"),   QStringLiteral("time"),           QStringLiteral("str_real_time"),
-    QStringLiteral("str_invoice_time"), QStringLiteral("locked")};
+const QStringList kColumnNames{QStringLiteral("id"),
+                               QStringLiteral("system_user_id"),
+                               QStringLiteral("project_id"),
+                               QStringLiteral("file_id"),
+                               QStringLiteral("location_id"),
+                               QStringLiteral("pratice_group_id"),
+                               QStringLiteral("activity_id"),
+                               QStringLiteral("activity"),
+                               QStringLiteral("note"),
+                               QStringLiteral("real_time"),
+                               QStringLiteral("invoice_time"),
+                               QStringLiteral("hash_id"),
+                               QStringLiteral("import_yn"),
+                               QStringLiteral("time"),
+                               QStringLiteral("str_real_time"),
+                               QStringLiteral("str_invoice_time"),
+                               QStringLiteral("locked")};
 const QString kNull = QStringLiteral("NULL");
 const QString kNoValue = QStringLiteral("-----");
 
@@ -132,8 +142,7 @@ QByteArray UploadReply(const Step& s) {
 
 }  // namespace
 
-Harness::Harness()
-    : server_(std::make_unique<LoopbackServer>()), db_(std::make_unique<TempDatabase>(server_->url())) {
+Harness::Harness() : server_(std::make_unique<LoopbackServer>()), db_(std::make_unique<TempDatabase>(server_->url())) {
   ws_ = std::make_unique<TimeWorkspace>(db_->dm(), prompter_, view_);
   sync_ = std::make_unique<TServerSync>(*ws_, auth_, busy_, login_);
   stopwatch_ = std::make_unique<Stopwatch>(*ws_, clock_);
@@ -148,8 +157,9 @@ Harness::Harness()
   // shown: complete, without a case file, locked, the next day, already sent.
   db_->insertPlaceholders();
   db_->exec(QStringLiteral("INSERT INTO tblProject (id, projekt_name) VALUES (12,'Meier GmbH'),(13,'Schulz AG')"));
-  db_->exec(QStringLiteral("INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES "
-                           "(7,12,'4711','Muster'),(8,12,'A-12','Meier'),(9,13,'S-1','Schulz')"));
+  db_->exec(
+      QStringLiteral("INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES "
+                     "(7,12,'4711','Muster'),(8,12,'A-12','Meier'),(9,13,'S-1','Schulz')"));
   db_->exec(QStringLiteral(
       "INSERT INTO tblPractice_Group (id, practice_group_name) VALUES (3,'Arbeitsrecht'),(4,'Steuerrecht')"));
   db_->exec(QStringLiteral("INSERT INTO tblActivity (id, activity_name) VALUES (5,'Beratung'),(6,'Telefonat')"));
@@ -176,7 +186,8 @@ Harness::Harness()
   ws_->RefreshEntryList();
 
   model_ = fileRows();
-  nextId_ = db_->scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'tblTimeEntries'")).toLongLong() + 1;
+  nextId_ =
+      db_->scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'tblTimeEntries'")).toLongLong() + 1;
   baseline_ = screen();
 }
 
@@ -226,10 +237,10 @@ void Harness::type(FormField field, const QString& text) {
 
 void Harness::choose(FormField chooser, int n) {
   if (readOnly() || !focusOn(chooser)) return;
-  const PickList& list = chooser == FormField::cboxProject ? ws_->lbProjectID
-                         : chooser == FormField::cboxFile ? ws_->clboxFiles
+  const PickList& list = chooser == FormField::cboxProject         ? ws_->lbProjectID
+                         : chooser == FormField::cboxFile          ? ws_->clboxFiles
                          : chooser == FormField::cboxPracticeGroup ? ws_->clboxPracticeGroup
-                                                                    : ws_->clboxActivity;
+                                                                   : ws_->clboxActivity;
   const int index = n < 0 || list.count() == 0 ? -1 : n % list.count();
   if (index == view_.indexes.value(chooser, -1)) return;  // no change, no change handler
   view_.indexes[chooser] = index;
@@ -478,7 +489,8 @@ QString Harness::step(const Step& s) {
       break;
     case Op::Lock:
       if (mode == wmShow && model_.contains(rowId))
-        model_[rowId][cLocked] = model_[rowId][cLocked] == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+        model_[rowId][cLocked] =
+            model_[rowId][cLocked] == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
       break;
     case Op::Upload:
       if (server_->requests().size() > requests && mode == wmShow) {
@@ -497,8 +509,7 @@ QString Harness::step(const Step& s) {
   }
 
   // The program emptied the form or filled it: from which entry, if any.
-  if (view_.descriptionWrites > 0)
-    formOf_ = formShowsEntry(shownForm(), ws_->intEntryID) ? ws_->intEntryID : -1;
+  if (view_.descriptionWrites > 0) formOf_ = formShowsEntry(shownForm(), ws_->intEntryID) ? ws_->intEntryID : -1;
   const Screen after = screen();
 
   // Nothing typed is thrown away or overwritten without a "Ja".
@@ -522,9 +533,8 @@ QString Harness::checks() {
 
 QMap<qint64, Harness::Row> Harness::fileRows() {
   QMap<qint64, Row> out;
-  for (const QVariantList& r :
-       db_->rows(QStringLiteral("SELECT ") + kColumnNames.join(QStringLiteral(", ")) +
-                 QStringLiteral(" FROM tblTimeEntries ORDER BY id"))) {
+  for (const QVariantList& r : db_->rows(QStringLiteral("SELECT ") + kColumnNames.join(QStringLiteral(", ")) +
+                                         QStringLiteral(" FROM tblTimeEntries ORDER BY id"))) {
     Row row;
     for (const QVariant& v : r) row << CellText(v);
     out[r[0].toLongLong()] = row;
@@ -598,16 +608,15 @@ QString Harness::checkList() {
   for (int i = 0; i < list.count(); ++i) {
     QStringList texts{QString::number(list.id(i))};
     for (int c = 0; c < TimeEntryModel::kColumns; ++c) texts << list.text(i, c);
-    shown << Shown{QDate::fromString(list.text(i, TimeEntryModel::colDatum), QStringLiteral("dd.MM.yyyy")),
-                   list.id(i), texts.join(QLatin1Char('|'))};
+    shown << Shown{QDate::fromString(list.text(i, TimeEntryModel::colDatum), QStringLiteral("dd.MM.yyyy")), list.id(i),
+                   texts.join(QLatin1Char('|'))};
   }
   // Over all days the newest day comes first; the order within a day is free.
   if (all) {
     for (int i = 1; i < shown.size(); ++i)
       if (shown[i].day > shown[i - 1].day) return QStringLiteral("the list over all days is not newest first");
-    std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
-      return a.day != b.day ? a.day > b.day : a.id > b.id;
-    });
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Shown& a, const Shown& b) { return a.day != b.day ? a.day > b.day : a.id > b.id; });
   }
   QStringList actual;
   for (const Shown& s : shown) actual << s.text;

@@ -1,7 +1,7 @@
 #include "tests/property/steps.h"
 
-#include <array>
 #include <rapidcheck.h>
+#include <array>
 
 namespace kairon::test {
 
@@ -364,12 +364,15 @@ rc::Gen<Step> GenStep() {
   const auto timeTexts = gen::element(QStringLiteral("10"), QStringLiteral("90"), QStringLiteral("1,5"),
                                       QStringLiteral("0"), QString(), QStringLiteral("0,25"), QStringLiteral("1441"),
                                       QStringLiteral("24,01"), QStringLiteral("1,2,3"), QStringLiteral("5"));
-  const auto descriptions =
-      gen::element(QStringLiteral("Besprechung"), QString(), QStringLiteral("geht's"),
-                   QStringLiteral("Zeile 1\r\nZeile 2"), QStringLiteral("Telefonat mit Mandant"));
+  const auto descriptions = gen::element(QStringLiteral("Besprechung"), QString(), QStringLiteral("geht's"),
+                                         QStringLiteral("Zeile 1\r\nZeile 2"), QStringLiteral("Telefonat mit Mandant"));
   const auto notes = gen::element(QStringLiteral("Rückruf"), QString(), QStringLiteral("x"));
-  const auto rows = gen::inRange(0, 4);
-  const auto choices = gen::inRange(-1, 4);
+  // Numbers drawn evenly whatever the size, shrinking towards the lowest.
+  const auto evenly = [](int min, int max) { return gen::resize(100, gen::inRange(min, max)); };
+  // 0, 1, 2, -1, 4, ...: a few positions in range first, then one before and after.
+  const auto positions = [evenly](int max) { return gen::map(evenly(0, max), [](int i) { return i == 3 ? -1 : i; }); };
+  const auto rows = evenly(0, 4);
+  const auto choices = positions(4);
   const auto upload = gen::apply(
       [](bool yes, Reply reply, std::vector<int> positions) {
         Step s = Plain(Op::Upload);
@@ -380,8 +383,7 @@ rc::Gen<Step> GenStep() {
       },
       gen::element(true, false),
       gen::element(Reply::Accepted, Reply::Rejected, Reply::Error, Reply::ErrorNoList, Reply::CutOff),
-      gen::mapcat(gen::inRange(0, 4),
-                  [](int count) { return gen::container<std::vector<int>>(std::size_t(count), gen::inRange(-1, 5)); }));
+      gen::resize(4, gen::container<std::vector<int>>(positions(5))));
 
   return gen::weightedOneOf<Step>({
       {4, plain(Op::New)},
@@ -403,11 +405,11 @@ rc::Gen<Step> GenStep() {
       {2, withNumberAnswer(Op::Delete, rows)},
       {2, withNumber(Op::Lock, rows)},
       {2, withNumber(Op::Copy, rows)},
-      {2, withNumber(Op::Day, gen::inRange(2, 9))},
+      {2, withNumber(Op::Day, evenly(2, 9))},
       {1, plain(Op::WeekBack)},
       {1, plain(Op::WeekForward)},
       {2, plain(Op::ShowAll)},
-      {2, withNumberAnswer(Op::Stopwatch, gen::inRange(0, 180))},
+      {2, withNumberAnswer(Op::Stopwatch, evenly(0, 180))},
       {1, plain(Op::GetProjects)},
       {1, plain(Op::GetFiles)},
       {1, plain(Op::GetGroups)},

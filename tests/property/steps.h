@@ -1,10 +1,10 @@
 #pragma once
 
+#include <rapidcheck/Gen.h>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <ostream>
-#include <rapidcheck/Gen.h>
 #include <vector>
 
 namespace kairon::test {
@@ -25,24 +25,24 @@ struct Step {
     ChooseFile,
     ChooseGroup,
     ChooseActivity,
-    LeaveReal,      // focus into the field, then Tab out of it
+    LeaveReal,  // focus into the field, then Tab out of it
     LeaveInvoiced,
-    Save,           // "Speichern"
-    Cancel,         // "Abbrechen"
-    Escape,         // Escape in the entry panel
-    Delete,         // the list's menu on row n: delete
-    Lock,           // the list's menu on row n: lock or unlock
-    Copy,           // the list's menu on row n: copy
-    Day,            // the day button with tag n (2 Monday ... 8 Sunday)
+    Save,    // "Speichern"
+    Cancel,  // "Abbrechen"
+    Escape,  // Escape in the entry panel
+    Delete,  // the list's menu on row n: delete
+    Lock,    // the list's menu on row n: lock or unlock
+    Copy,    // the list's menu on row n: copy
+    Day,     // the day button with tag n (2 Monday ... 8 Sunday)
     WeekBack,
     WeekForward,
-    ShowAll,        // tick or untick "Zeige alle ..."
-    Stopwatch,      // n minutes pass, then the stopwatch button
-    GetProjects,    // the four downloads, each answered with the full master list
+    ShowAll,      // tick or untick "Zeige alle ..."
+    Stopwatch,    // n minutes pass, then the stopwatch button
+    GetProjects,  // the four downloads, each answered with the full master list
     GetFiles,
     GetGroups,
     GetActivities,
-    Upload,         // "Übertragen", answered by the server as `reply` says
+    Upload,  // "Übertragen", answered by the server as `reply` says
   };
   // How the server answers an upload.
   enum class Reply {

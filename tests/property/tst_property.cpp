@@ -9,8 +9,8 @@
 // RC_PARAMS overrides both (for example "seed=7 max_success=2000");
 // scripts/faults.sh runs a longer search. Every sequence the search has found
 // is kept, shrunk, as a row of counterexamples().
-#include <QTest>
 #include <rapidcheck.h>
+#include <QTest>
 #include <sstream>
 
 #include "tests/property/harness.h"
@@ -26,8 +26,8 @@ class TestProperty : public QObject {
     rc::detail::TestParams params;
     if (qEnvironmentVariableIsEmpty("RC_PARAMS")) {
       params.seed = 17;
-      params.maxSuccess = 60;
-      params.maxSize = 40;
+      params.maxSuccess = 100;
+      params.maxSize = 50;
     } else {
       params = rc::detail::configuration().testParams;
     }
@@ -45,8 +45,8 @@ class TestProperty : public QObject {
     rc::detail::FailureResult failure;
     if (result.match(failure)) {
       std::ostringstream os;
-      os << "after " << failure.numSuccess << " passing sequences (seed " << params.seed << "): "
-         << failure.description << "\nshrunk sequence:";
+      os << "after " << failure.numSuccess << " passing sequences (seed " << params.seed << "): " << failure.description
+         << "\nshrunk sequence:";
       for (const auto& [type, value] : failure.counterExample) os << value;
       QFAIL(os.str().c_str());
     }
@@ -60,6 +60,36 @@ class TestProperty : public QObject {
   // Each sequence the search found, shrunk, replayed on its own.
   void counterexamples_data() {
     QTest::addColumn<QString>("sequence");
+    // A second "Bearbeiten/Ändern" after a save, a lock, a delete or a
+    // download edited an emptied form and stored it over the entry.
+    QTest::newRow("edit again after saving") << QStringLiteral("RowClick(0); Edit; Save(Nein); Edit; Save(Ja)");
+    QTest::newRow("edit after locking") << QStringLiteral("RowClick(0); Lock(0); Edit; Save(Nein)");
+    QTest::newRow("edit after deleting another") << QStringLiteral("RowClick(1); Delete(0, Ja); Edit; Save(Nein)");
+    QTest::newRow("edit after a download") << QStringLiteral("RowClick(0); GetFiles; Edit; Save(Nein)");
+    // Escape threw a typed entry away without asking.
+    QTest::newRow("escape drops a copied entry's change")
+        << QStringLiteral("Copy(0); TypeInvoiced(\"10\"); Escape(Nein)");
+    // The failure positions removed entries from the shrinking list: a
+    // repeated position marked a rejected entry's neighbour as rejected and
+    // left it unsent; positions out of order marked a rejected entry as sent.
+    QTest::newRow("upload, a position twice") << QStringLiteral("Upload(Ja, rejected [0,0])");
+    QTest::newRow("upload, positions descending") << QStringLiteral("Upload(Ja, rejected [1,0])");
+    // An entry already sent was edited after the upload.
+    QTest::newRow("edit a sent entry") << QStringLiteral(
+        "RowClick(1); Upload(Ja, error []); Edit; TypeNote(\"Rückruf\"); Save(Ja)");
+    // Saving moved the entry to the day shown without a question.
+    QTest::newRow("save moves to another week") << QStringLiteral("RowClick(0); WeekForward; Edit; Save(Ja)");
+    QTest::newRow("day changed while editing") << QStringLiteral("RowClick(0); Edit; Day(2); Save(Nein)");
+    // Stopping the stopwatch replaced the minutes of the form without a question.
+    QTest::newRow("stopwatch while editing")
+        << QStringLiteral("RowClick(0); Stopwatch(0, Nein); Edit; Stopwatch(0, Ja)");
+    QTest::newRow("stopwatch on a copied entry") << QStringLiteral("Copy(0); Stopwatch(0, Nein); Stopwatch(0, Ja)");
+    // Text typed while only showing went unchecked into the edit and was
+    // stored: a billable time out of range, with the old minutes.
+    QTest::newRow("typed while showing") << QStringLiteral("RowClick(0); TypeInvoiced(\"1441\"); Edit; Save(Ja)");
+    // Abbrechen while editing jumped back to the entry's day but kept listing
+    // the other day's entries.
+    QTest::newRow("cancel after another day") << QStringLiteral("RowClick(0); WeekForward; Edit; Cancel");
   }
   void counterexamples() {
     QFETCH(QString, sequence);
