@@ -207,7 +207,7 @@ bool Harness::runCommand(const std::function<void()>& command) {
 }
 
 bool Harness::readOnly() const {
-  return false;
+  return view_.formReadOnly;
 }
 
 bool Harness::leaveTimeField(FormField field) {
@@ -242,9 +242,13 @@ void Harness::choose(FormField chooser, int n) {
                          : chooser == FormField::cboxPracticeGroup ? ws_->clboxPracticeGroup
                                                                    : ws_->clboxActivity;
   const int index = n < 0 || list.count() == 0 ? -1 : n % list.count();
-  if (index == view_.indexes.value(chooser, -1)) return;  // no change, no change handler
   view_.indexes[chooser] = index;
-  if (chooser == FormField::cboxProject) runCommand([&] { ws_->cboxProjectChange(); });
+  if (chooser != FormField::cboxProject) return;
+  // A pick runs the change handler; a text that names no project is typed.
+  if (index >= 0)
+    runCommand([&] { ws_->cboxProjectChange(); });
+  else
+    runCommand([&] { ws_->cboxProjectTextEdited(); });
 }
 
 void Harness::serverAnswers(const Step& s) {
@@ -410,7 +414,7 @@ QString Harness::step(const Step& s) {
       break;
     case Op::Escape:
       // The key follows the enabled state of "Abbrechen".
-      if (view_.enabled.value(ModeCommand::Cancel)) runCommand([&] { ws_->actCancelExecute(); });
+      if (view_.enabled.value(ModeCommand::Cancel)) runCommand([&] { ws_->EscapeCancel(); });
       break;
     case Op::Delete:
       select(s.n);
