@@ -73,18 +73,22 @@ bool IsTimeField(FormField f) {
 }
 
 // The minutes of a time text the fields accept: whole minutes, or hours with
-// a comma and a fraction, rounded to the nearest minute. -1 for any other text.
+// a comma and a fraction, rounded to the nearest minute; at most 24 hours.
+// -1 for any other text.
 int MinutesOf(const QString& text) {
   const QStringList parts = text.split(QLatin1Char(','));
-  if (parts.size() > 2 || parts[0].isEmpty()) return -1;
+  if (parts.size() > 2 || parts[0].isEmpty() || text.size() > 5) return -1;
   for (const QString& p : parts)
     for (const QChar c : p)
       if (!c.isDigit()) return -1;
-  if (parts.size() == 1) return parts[0].size() > 5 ? -1 : parts[0].toInt();
-  if (parts[1].isEmpty() || parts[1].size() > 4) return -1;
-  qint64 scale = 1;
-  for (qsizetype i = 0; i < parts[1].size(); ++i) scale *= 10;
-  return int(parts[0].toLongLong() * 60 + (2 * parts[1].toLongLong() * 60 + scale) / (2 * scale));
+  int minutes = parts[0].toInt();
+  if (parts.size() == 2) {
+    if (parts[1].isEmpty()) return -1;
+    int scale = 1;
+    for (qsizetype i = 0; i < parts[1].size(); ++i) scale *= 10;
+    minutes = minutes * 60 + (2 * parts[1].toInt() * 60 + scale) / (2 * scale);
+  }
+  return minutes > 1440 ? -1 : minutes;
 }
 
 QString Describe(const QStringList& row) {
