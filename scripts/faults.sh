@@ -40,9 +40,12 @@ ctest --test-dir "$build_dir" -L faults --output-on-failure -j "$jobs"
 echo "== kill loop: $kills kills per case"
 KAIRON_KILL_ROUNDS="$kills" "$build_dir/tests/faults/test_faults_kill"
 
-# About 3000 sequences of up to 80 steps: a few minutes. A failure prints the
-# shrunk sequence; keep it as a row of TestProperty::counterexamples.
+# 4000 sequences of up to 100 steps, about two minutes (the normal run: 200
+# of up to 60), with room beyond QtTest's five minutes for a slow machine and
+# the shrinking after a failure. A failure prints the shrunk sequence; keep it
+# as a row of TestProperty::counterexamples.
 property_seed="${KAIRON_PROPERTY_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}"
 echo "== command sequences: seed $property_seed"
-RC_PARAMS="seed=$property_seed max_success=3000 max_size=80" "$build_dir/tests/property/test_property" sequences
+QTEST_FUNCTION_TIMEOUT=1200000 RC_PARAMS="seed=$property_seed max_success=4000 max_size=100" \
+  "$build_dir/tests/property/test_property" sequences
 echo "fault suite: passed"

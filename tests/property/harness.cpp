@@ -345,24 +345,9 @@ QList<qint64> Harness::uploadSelection() const {
   return out;
 }
 
-QString Harness::step(const Step& s) {
-  // What the user had before the step.
-  const int mode = ws_->intModus;
-  const qint64 entry = ws_->intEntryID;
-  const Screen before = screen();
-  const bool stopwatchRan = stopwatch_->isRunning();
-  // The entry of the row a delete or lock will select.
-  const int listed = ws_->lvTimeEntries.count();
-  const qint64 rowId = listed == 0 || s.n < 0 ? -1 : ws_->lvTimeEntries.id(s.n % listed);
-  const qsizetype requests = server_->requests().size();
-  const qsizetype boxes = prompter_.shown.size();
-  prompter_.answers = {s.yes};
-  view_.descriptionWrites = 0;
-  serverAnswers(s);
-
-  bool saveRan = false;
-  Form saved;
-  const QDate day = ws_->dtDatum;
+// Runs the step as the window runs it; answers whether it ran "Speichern",
+// with the form as it was saved in *saved.
+bool Harness::execute(const Step& s, Form* saved) {
   switch (s.op) {
     case Op::New:
       if (view_.enabled.value(ModeCommand::New)) runCommand([&] { ws_->actNewExecute(); });
@@ -409,10 +394,9 @@ QString Harness::step(const Step& s) {
       // The window checks the time field that has the focus first.
       if (!view_.enabled.value(ModeCommand::Save)) break;
       if (IsTimeField(view_.focused) && !leaveTimeField(view_.focused)) break;
-      saved = shownForm();
-      saveRan = true;
+      *saved = shownForm();
       runCommand([&] { ws_->actSaveExecute(); });
-      break;
+      return true;
     case Op::Cancel:
       if (view_.enabled.value(ModeCommand::Cancel)) runCommand([&] { ws_->actCancelExecute(); });
       break;
@@ -465,6 +449,27 @@ QString Harness::step(const Step& s) {
       runCommand([&] { sync_->actTransmitExecute(); });
       break;
   }
+  return false;
+}
+
+QString Harness::step(const Step& s) {
+  // What the user had before the step.
+  const int mode = ws_->intModus;
+  const qint64 entry = ws_->intEntryID;
+  const Screen before = screen();
+  const bool stopwatchRan = stopwatch_->isRunning();
+  // The entry of the row a delete or lock will select.
+  const int listed = ws_->lvTimeEntries.count();
+  const qint64 rowId = listed == 0 || s.n < 0 ? -1 : ws_->lvTimeEntries.id(s.n % listed);
+  const qsizetype requests = server_->requests().size();
+  const qsizetype boxes = prompter_.shown.size();
+  prompter_.answers = {s.yes};
+  view_.descriptionWrites = 0;
+  serverAnswers(s);
+
+  const QDate day = ws_->dtDatum;
+  Form saved;
+  const bool saveRan = execute(s, &saved);
 
   // The step's answer was given, and it was "Ja".
   const bool answeredJa = s.yes && prompter_.answers.isEmpty();
@@ -475,7 +480,8 @@ QString Harness::step(const Step& s) {
   prompter_.answers.clear();
   busy_.cancelAfterMs = -1;
 
-  // What the file must hold now.
+  // What the file must hold now, and why it must not have changed.
+  QString why;
   switch (s.op) {
     case Op::Save:
       if (!saveRan) break;
@@ -485,11 +491,17 @@ QString Harness::step(const Step& s) {
         r[cImport] = QStringLiteral("0");
         r[cLocked] = QStringLiteral("0");
         model_[nextId_++] = rowOf(saved, r, day);
-      } else if (mode == wmEdit && formOf_ == entry && model_.contains(entry) &&
-                 model_[entry][cImport] == QLatin1String("0")) {
+      } else if (mode == wmEdit && model_.contains(entry)) {
         // An edit stores what the form showed; moving it to another day takes a "Ja".
         const bool moves = model_[entry][cTime] != DayText(day);
-        if (!moves || answeredJa) model_[entry] = rowOf(saved, model_[entry], day);
+        if (formOf_ != entry)
+          why = QStringLiteral(" (the form saved did not show entry %1 as stored)").arg(entry);
+        else if (model_[entry][cImport] != QLatin1String("0"))
+          why = QStringLiteral(" (entry %1 was sent already)").arg(entry);
+        else if (moves && !answeredJa)
+          why = QStringLiteral(" (a move to another day, %1)").arg(unasked);
+        else
+          model_[entry] = rowOf(saved, model_[entry], day);
       }
       break;
     case Op::Delete:
@@ -531,7 +543,8 @@ QString Harness::step(const Step& s) {
 
   if (mode == wmShow && ws_->intModus != wmShow) baseline_ = after;
 
-  return checks();
+  const QString broken = checks();
+  return broken.isEmpty() ? broken : broken + why;
 }
 
 QString Harness::checks() {

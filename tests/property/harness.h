@@ -62,7 +62,7 @@ class Harness {
   using Row = QStringList;  // every column of tblTimeEntries as text, "NULL" for NULL
 
   QString step(const Step& s);
-  void execute(const Step& s);
+  bool execute(const Step& s, Form* saved);
   bool runCommand(const std::function<void()>& command);
   bool readOnly() const;
   bool focusOn(FormField field);

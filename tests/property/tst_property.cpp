@@ -26,8 +26,8 @@ class TestProperty : public QObject {
     rc::detail::TestParams params;
     if (qEnvironmentVariableIsEmpty("RC_PARAMS")) {
       params.seed = 17;
-      params.maxSuccess = 100;
-      params.maxSize = 50;
+      params.maxSuccess = 200;
+      params.maxSize = 60;
     } else {
       params = rc::detail::configuration().testParams;
     }
@@ -90,6 +90,15 @@ class TestProperty : public QObject {
     // Abbrechen while editing jumped back to the entry's day but kept listing
     // the other day's entries.
     QTest::newRow("cancel after another day") << QStringLiteral("RowClick(0); WeekForward; Edit; Cancel");
+    // Bearbeiten/Ändern after a download loaded the entry and jumped back to
+    // its day, again without listing that day.
+    QTest::newRow("edit loads an entry of another day")
+        << QStringLiteral("RowClick(0); WeekForward; GetActivities; Edit");
+    // "Neu" kept the case files of the project shown before, so a new entry got
+    // a case file without its project; editing that entry later showed no case
+    // file and saving it unchanged dropped the case file.
+    QTest::newRow("case file of the project shown before")
+        << QStringLiteral("RowClick(0); New; ChooseFile(0); Save(Ja); RowClick(0); Edit; Save(Ja)");
   }
   void counterexamples() {
     QFETCH(QString, sequence);
