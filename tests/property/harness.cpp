@@ -464,6 +464,7 @@ QString Harness::step(const Step& s) {
   const qsizetype requests = server_->requests().size();
   const qsizetype boxes = prompter_.shown.size();
   prompter_.answers = {s.yes};
+  prompter_.choices = {int(s.open)};
   view_.descriptionWrites = 0;
   serverAnswers(s);
 
@@ -474,10 +475,14 @@ QString Harness::step(const Step& s) {
   // The step's answer was given, and it was "Ja".
   const bool answeredJa = s.yes && prompter_.answers.isEmpty();
   bool asked = false;
-  for (qsizetype i = boxes; i < prompter_.shown.size(); ++i)
+  bool choiceAsked = false;
+  for (qsizetype i = boxes; i < prompter_.shown.size(); ++i) {
     asked = asked || prompter_.shown[i].kind == ScriptedPrompter::Kind::Confirm;
+    choiceAsked = choiceAsked || prompter_.shown[i].kind == ScriptedPrompter::Kind::Choice;
+  }
   const QString unasked = asked ? QStringLiteral("after \"Nein\"") : QStringLiteral("without asking");
   prompter_.answers.clear();
+  prompter_.choices.clear();
   busy_.cancelAfterMs = -1;
 
   // What the file must hold now, and why it must not have changed.
@@ -512,18 +517,32 @@ QString Harness::step(const Step& s) {
         model_[rowId][cLocked] =
             model_[rowId][cLocked] == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
       break;
-    case Op::Upload:
-      if (server_->requests().size() > requests && mode == wmShow) {
-        const QList<qint64> sent = uploadSelection();
-        std::set<qint64> marked;
-        if (s.reply == Reply::Accepted || s.reply == Reply::Rejected || s.reply == Reply::Error) {
-          marked.insert(sent.begin(), sent.end());
-          for (const int p : s.positions)
-            if (p >= 0 && p < sent.size()) marked.erase(sent[p]);
-        }
-        for (const qint64 id : marked) model_[id][cImport] = QStringLiteral("1");
+    case Op::Upload: {
+      if (mode != wmShow) break;
+      // An upload whose outcome stayed open is settled first: its entries are
+      // marked only when the user says they arrived.
+      QList<qint64> open;
+      for (const qint64 id : std::as_const(openUpload_))
+        if (model_.contains(id) && model_[id][cImport] == QLatin1String("0") &&
+            model_[id][cLocked] == QLatin1String("0"))
+          open << id;
+      if (choiceAsked && s.open == Step::Open::Mark)
+        for (const qint64 id : std::as_const(open)) model_[id][cImport] = QStringLiteral("1");
+      if (open.isEmpty() || (choiceAsked && s.open != Step::Open::Later)) openUpload_.clear();
+      if (server_->requests().size() == requests) break;
+      const QList<qint64> sent = uploadSelection();
+      std::set<qint64> marked;
+      if (s.reply == Reply::Accepted || s.reply == Reply::Rejected || s.reply == Reply::Error) {
+        marked.insert(sent.begin(), sent.end());
+        for (const int p : s.positions)
+          if (p >= 0 && p < sent.size()) marked.erase(sent[p]);
+        openUpload_.clear();
+      } else {
+        openUpload_ = sent;
       }
+      for (const qint64 id : marked) model_[id][cImport] = QStringLiteral("1");
       break;
+    }
     default:
       break;
   }

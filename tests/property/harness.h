@@ -103,6 +103,9 @@ class Harness {
   qint64 formOf_ = -1;
   // The screen as it was when the current new entry or edit began.
   Screen baseline_;
+  // The entries of the last upload whose outcome stayed open (cut off after
+  // the body, or a reported error without a failure list).
+  QList<qint64> openUpload_;
 };
 
 }  // namespace kairon::test

@@ -87,6 +87,13 @@ Args ArgsOf(Op op) {
   }
 }
 
+struct OpenName {
+  Step::Open open;
+  const char* name;
+};
+constexpr std::array kOpenNames{OpenName{Step::Open::Again, "again"}, OpenName{Step::Open::Mark, "mark"},
+                                OpenName{Step::Open::Later, "later"}};
+
 QString Answer(bool yes) {
   return yes ? QStringLiteral("Ja") : QStringLiteral("Nein");
 }
@@ -257,6 +264,15 @@ std::optional<Step> ReadStep(Reader& in) {
       } else {
         return std::nullopt;
       }
+      if (in.take(QLatin1Char(','))) {
+        bool known = false;
+        for (const OpenName& o : kOpenNames)
+          if (!known && in.takeWord(QLatin1String(o.name))) {
+            s.open = o.open;
+            known = true;
+          }
+        if (!known) return std::nullopt;
+      }
       break;
     }
     case Args::None:
@@ -294,6 +310,8 @@ QString Step::toText() const {
       for (const ReplyName& r : kReplyNames)
         if (r.reply == reply) replyText = QLatin1String(r.name);
       if (reply == Reply::Rejected || reply == Reply::Error) replyText += QLatin1Char(' ') + Positions(positions);
+      for (const OpenName& o : kOpenNames)
+        if (o.open == open && open != Open::Again) replyText += QStringLiteral(", ") + QLatin1String(o.name);
       return name + QStringLiteral("(%1, %2)").arg(Answer(yes), replyText);
     }
   }
@@ -374,16 +392,18 @@ rc::Gen<Step> GenStep() {
   const auto rows = evenly(0, 4);
   const auto choices = positions(4);
   const auto upload = gen::apply(
-      [](bool yes, Reply reply, std::vector<int> positions) {
+      [](bool yes, Reply reply, std::vector<int> positions, Step::Open open) {
         Step s = Plain(Op::Upload);
         s.yes = yes;
         s.reply = reply;
         if (reply == Reply::Rejected || reply == Reply::Error) s.positions = std::move(positions);
+        s.open = open;
         return s;
       },
       gen::element(true, false),
       gen::element(Reply::Accepted, Reply::Rejected, Reply::Error, Reply::ErrorNoList, Reply::CutOff),
-      gen::resize(4, gen::container<std::vector<int>>(positions(5))));
+      gen::resize(4, gen::container<std::vector<int>>(positions(5))),
+      gen::element(Step::Open::Again, Step::Open::Mark, Step::Open::Later));
 
   return gen::weightedOneOf<Step>({
       {4, plain(Op::New)},

@@ -53,15 +53,20 @@ struct Step {
     CutOff,       // the body arrives, no answer comes, the user cancels
   };
 
+  // The answer to an upload whose outcome stayed open, when the next one asks.
+  enum class Open { Again, Mark, Later };
+
   Op op = Op::New;
   int n = 0;
   bool yes = true;
   QString text;
   Reply reply = Reply::Accepted;
   std::vector<int> positions;
+  Open open = Open::Again;
 
   // The step as one short line, e.g. RowClick(0), TypeReal("1,5"),
-  // Upload(Ja, rejected [1,0]). Parse reads it back.
+  // Upload(Ja, rejected [1,0]), Upload(Ja, accepted, mark) (an open upload's
+  // answer is written when it is not "again"). ParseSequence reads it back.
   QString toText() const;
   bool operator==(const Step&) const = default;
 };

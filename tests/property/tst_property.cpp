@@ -36,6 +36,10 @@ class TestProperty : public QObject {
     const rc::detail::TestResult result = rc::detail::checkTestable(
         [] {
           const Sequence sequence = *GenSequence();
+          // What a failure prints must replay as a row.
+          const std::optional<Steps> reread = ParseSequence(SequenceText(sequence.steps));
+          if (!reread || *reread != sequence.steps)
+            RC_FAIL("the sequence does not read back: " + SequenceText(sequence.steps).toStdString());
           Harness harness;
           const QString broken = harness.run(sequence.steps);
           if (!broken.isEmpty()) RC_FAIL(broken.toStdString());
