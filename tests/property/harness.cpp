@@ -305,6 +305,18 @@ Harness::Screen Harness::screen() const {
   return s;
 }
 
+Harness::Screen Harness::emptyScreen() {
+  Screen s;
+  s.texts = {{FormField::edtReal, QStringLiteral("0")},
+             {FormField::edtInvoiced, QStringLiteral("0")},
+             {FormField::memoActivity, QString()},
+             {FormField::memoNote, QString()}};
+  for (FormField f :
+       {FormField::cboxProject, FormField::cboxFile, FormField::cboxPracticeGroup, FormField::cboxActivity})
+    s.indexes[f] = -1;
+  return s;
+}
+
 bool Harness::formShowsEntry(const Form& form, qint64 id) const {
   const auto it = model_.constFind(id);
   if (it == model_.constEnd()) return false;
@@ -551,8 +563,10 @@ QString Harness::step(const Step& s) {
   if (view_.descriptionWrites > 0) formOf_ = formShowsEntry(shownForm(), ws_->intEntryID) ? ws_->intEntryID : -1;
   const Screen after = screen();
 
-  // Nothing typed is thrown away or overwritten without a "Ja".
-  if (s.op == Op::Escape && (mode == wmNew || mode == wmEdit) && before != baseline_ && !answeredJa &&
+  // Nothing typed is thrown away or overwritten without a "Ja". A new entry
+  // that is as empty as "Neu" leaves it holds nothing to lose.
+  const bool typed = before != baseline_ && !(mode == wmNew && before == emptyScreen());
+  if (s.op == Op::Escape && (mode == wmNew || mode == wmEdit) && typed && !answeredJa &&
       (after != before || ws_->intModus != mode))
     return QStringLiteral("Escape threw away what was typed, ") + unasked;
   if (s.op == Op::Stopwatch && stopwatchRan &&

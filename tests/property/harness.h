@@ -74,6 +74,8 @@ class Harness {
 
   Form shownForm() const;
   Screen screen() const;
+  // The form as "Neu" leaves it.
+  static Screen emptyScreen();
   bool formShowsEntry(const Form& form, qint64 id) const;
   Row rowOf(const Form& form, const Row& before, const QDate& day) const;
   QList<qint64> uploadSelection() const;
