@@ -96,6 +96,8 @@ LoopbackServer::LoopbackServer(bool tls) : tls_(tls) {
 
 LoopbackServer::~LoopbackServer() {
   stop_ = true;
+  // Wakes the thread's wait for a connection at once.
+  ::shutdown(listenFd_, SHUT_RDWR);
   thread_.join();
   for (const int fd : heldFds_) ::close(fd);
   ::close(listenFd_);
