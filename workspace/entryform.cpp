@@ -72,6 +72,12 @@ void TimeWorkspace::actNewExecute() {
   intInvoicedTime = 0;
   SetWorkMode(wmNew);
   ClearEntryForm();
+  // A new entry has no project yet: "Akte:" offers what it offers for none,
+  // never the case files of the project shown before.
+  if (filesProject_ != -1) {
+    LoadFiles(-1);
+    formSnapshot_ = TakeFormSnapshot();
+  }
   view_.focusField(FormField::edtReal);
 }
 
@@ -157,10 +163,16 @@ bool TimeWorkspace::LoadEntry() {
     return false;
   }
   ClearEntryForm();
+  const QDate shownDay = dtDatum;
   if (e->day.isValid()) dtDatum = e->day;
   FillEntryForm(*e);
   shownEntryId_ = intEntryID;
   ShowDay(dtDatum);
+  // The list follows the strip: an entry loaded from another day than the one
+  // listed (a cancel after the day was changed, an edit started after the form
+  // was emptied) would leave the list, its count and totals on the old day,
+  // and the list's commands acting on rows of a day not shown.
+  if (dtDatum != shownDay && !view_.showAllChecked()) RefreshEntryList();
   // The list is not refreshed here, so the strip's week totals follow the day
   // on their own when it lies in another week.
   if (MondayOf(dtDatum) != totalsWeek_) RefreshWeekTotals(dtDatum);
