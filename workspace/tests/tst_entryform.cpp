@@ -150,8 +150,10 @@ void EntryFormTest::newEntryEmptiesForm() {
   QCOMPARE(b.view.texts[FormField::memoNote], QString());
   QCOMPARE(b.view.indexes[FormField::cboxProject], -1);
   QCOMPARE(b.view.focused, FormField::edtReal);
-  // The case-file chooser keeps the files of the last project.
-  QCOMPARE(b.ws.clboxFiles.count(), 2);
+  // The case-file chooser offers what it offers for no project, not the
+  // files of the project shown before.
+  QCOMPARE(b.ws.clboxFiles.count(), 1);
+  QCOMPARE(b.ws.clboxFiles.idText(0), QStringLiteral("-1"));
 }
 
 void EntryFormTest::saveWithNothingFilled() {
@@ -275,7 +277,8 @@ void EntryFormTest::loadFillsForm() {
   QCOMPARE(b.ws.ChosenId(FormField::cboxActivity), qint64(5));
   QCOMPARE(b.ws.dtDatum, QDate(2013, 1, 3));
   QCOMPARE(b.view.dateLabel, QStringLiteral("Do., 03.01.2013"));
-  QCOMPARE(b.view.statusCount, QStringLiteral("unverändert"));  // the list is not refreshed
+  // The strip moved to the entry's day, and the list with it.
+  QCOMPARE(b.view.statusCount, QStringLiteral("1 Eintrag"));
   QCOMPARE(b.ws.intModus, int(wmShow));
   QVERIFY(b.view.enabled[ModeCommand::Edit]);
 }
