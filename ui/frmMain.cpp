@@ -22,6 +22,7 @@
 #include "ui/mainribbon.h"
 #include "ui/mainstatusbar.h"
 #include "ui/memo.h"
+#include "ui/spellhighlighter.h"
 #include "ui/timefieldguard.h"
 #include "ui/undobuttons.h"
 #include "ui/widgetprompter.h"
@@ -99,6 +100,8 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   connectHandlers();
   setTabOrderOfPanel();
   export_ = std::make_unique<EntryExport>(*ws_);
+  spell_ = new TSpellSupport(
+      memoActivity, *ws_, [this](const QString& note) { showStatusNote(note); }, this);
 
   startup_ = std::make_unique<Startup>(dm_, *ws_, auth_, *prompter_, *this);
   // The start-up's sign-in loop: an error of an attempt ends the start-up step,

@@ -44,6 +44,7 @@ class TServerSync;
 class TTimeFieldGuard;
 class TUndoButtons;
 class DailyBackup;
+class TSpellSupport;
 class TimeWorkspace;
 
 // The main window. Its regions build and own their widgets: the ribbon with the
@@ -130,6 +131,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   Stopwatch& stopwatch() { return *stopwatch_; }
   // The daily copy of the database started by FormCreate (null before).
   DailyBackup* dailyBackup() { return dailyBackup_; }
+  // The spell check of "Tätigkeit:" (its dictionary loads beside the window).
+  TSpellSupport* spellSupport() { return spell_; }
   // Ticks each second while the stopwatch runs.
   QTimer& stopwatchTimer() { return stopwatchTick_; }
   // Beyond ActionList1: the export of the list.
@@ -301,6 +304,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QObject* escapeWatch_ = nullptr;
   TUndoButtons* undoButtons_ = nullptr;
   DailyBackup* dailyBackup_ = nullptr;
+  TSpellSupport* spell_ = nullptr;
 
   bool terminating_ = false;
 };

@@ -12,7 +12,9 @@
 #include "ui/dlgRestore.h"
 #include "ui/dlgSettings.h"
 #include "ui/frmMain.h"
+#include "ui/spellhighlighter.h"
 #include "ui/timefieldguard.h"
+#include "workspace/spellcheck.h"
 #include "workspace/stopwatch.h"
 #include "workspace/workspace.h"
 
@@ -45,6 +47,7 @@ bool TformTMSTB::FormCreate(const QString& databasePath) {
     dailyBackup_->start(databasePath, QDate::currentDate(), [this](const QString& note) {
       if (!note.isEmpty()) showStatusNote(note);
     });
+    spell_->start(SpellChecker::GermanDictionary(), databasePath);
   }
   return opened;
 }

@@ -1,0 +1,88 @@
+// The spell check of "Tätigkeit:" in the window: a misspelt word underlined,
+// its context menu with suggestions above Qt's own items and the two commands
+// below, and what is stored is exactly what was typed.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <memory>
+
+#include "ui/memo.h"
+#include "ui/spellhighlighter.h"
+#include "ui/tests/uifixture.h"
+#include "workspace/spellcheck.h"
+
+using namespace kairon;
+using namespace kairon::test;
+
+namespace {
+
+// The ranges of the first block that carry the spell-check underline.
+QList<std::pair<int, int>> Underlined(TMemo* memo) {
+  QList<std::pair<int, int>> out;
+  for (const QTextLayout::FormatRange& r : memo->document()->firstBlock().layout()->formats())
+    if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) out.append({r.start, r.length});
+  return out;
+}
+
+}  // namespace
+
+class TestSpelling : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+  void underlineMenuAndStoredText() {
+    WindowFixture f;
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    w.spellSupport()->waitLoaded();
+    QTRY_VERIFY(w.spellSupport()->checker());
+    QTest::mouseClick(w.btnNew, Qt::LeftButton);
+    w.memoActivity->setFocus();
+    QTest::keyClicks(w.memoActivity, QStringLiteral("Besprechnug mit Meier GmbH"));
+    // "Meier" is a word of the master data, "GmbH" an abbreviation.
+    QTRY_COMPARE(Underlined(w.memoActivity), (QList<std::pair<int, int>>{{0, 11}}));
+
+    QStringList items;
+    QTimer::singleShot(200, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* a : menu->actions()) items << (a->isSeparator() ? QStringLiteral("|") : a->text());
+      for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("spellAdd")) a->trigger();
+      menu->close();
+    });
+    const QPoint at = w.memoActivity->cursorRect(QTextCursor(w.memoActivity->document())).center() + QPoint(8, 0);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, w.memoActivity->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(w.memoActivity, &menuEvent);
+    QVERIFY2(items.size() > 4, qPrintable(items.join(QLatin1Char(','))));
+    QCOMPARE(items.value(0), QStringLiteral("Besprechung"));
+    // The field's own items in between, after the suggestions and a separator.
+    QStringList own;
+    {
+      std::unique_ptr<QMenu> standard(w.memoActivity->createStandardContextMenu());
+      for (QAction* a : standard->actions()) own << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    }
+    const qsizetype first = items.indexOf(QStringLiteral("|"));
+    QVERIFY(first > 0 && first <= 5);
+    QCOMPARE(items.mid(first + 1, own.size()), own);
+    QCOMPARE(items.mid(items.size() - 3), (QStringList{QStringLiteral("|"), QStringLiteral("Ignorieren"),
+                                                       QStringLiteral("Zum Wörterbuch hinzufügen")}));
+    // Added to the personal list beside the database: no longer underlined.
+    QFile list(SpellChecker::PersonalListPathFor(f.db.path()));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), QByteArray("Besprechnug\n"));
+    QTRY_COMPARE(Underlined(w.memoActivity), (QList<std::pair<int, int>>{}));
+    QTest::mouseClick(w.btnSave, Qt::LeftButton);
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT activity FROM tblTimeEntries")).toString(),
+             QStringLiteral("Besprechnug mit Meier GmbH"));
+  }
+};
+
+QTEST_MAIN(TestSpelling)
+#include "tst_spelling.moc"

@@ -1,0 +1,177 @@
+#include "workspace/spellcheck.h"
+
+#include <hunspell.hxx>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+#include "store/dmMain.h"
+
+namespace kairon {
+
+namespace {
+
+// Characters that join the parts of a file number or a compound inside a word.
+bool IsJoiner(QChar c) {
+  return c == QLatin1Char('-') || c == QLatin1Char('/');
+}
+
+bool IsWordChar(QChar c) {
+  return c.isLetterOrNumber();
+}
+
+QStringList WordsOf(const QString& text) {
+  QStringList out;
+  QString word;
+  for (QChar c : text) {
+    if (c.isLetter()) {
+      word += c;
+    } else if (!word.isEmpty()) {
+      out << word;
+      word.clear();
+    }
+  }
+  if (!word.isEmpty()) out << word;
+  return out;
+}
+
+}  // namespace
+
+SpellChecker::SpellChecker() = default;
+SpellChecker::~SpellChecker() = default;
+
+QString SpellChecker::GermanDictionary() {
+  for (const char* base : {"/usr/share/hunspell/de_DE", "/usr/share/myspell/dicts/de_DE"}) {
+    const QString path = QString::fromLatin1(base);
+    if (QFileInfo::exists(path + QStringLiteral(".aff")) && QFileInfo::exists(path + QStringLiteral(".dic")))
+      return path;
+  }
+  return {};
+}
+
+bool SpellChecker::load(const QString& basePath) {
+  const QString aff = basePath + QStringLiteral(".aff");
+  const QString dic = basePath + QStringLiteral(".dic");
+  if (basePath.isEmpty() || !QFileInfo::exists(aff) || !QFileInfo::exists(dic)) return false;
+  hunspell_ = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+  cache_.clear();
+  return true;
+}
+
+QString SpellChecker::PersonalListPathFor(const QString& databasePath) {
+  const QFileInfo info(databasePath);
+  return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("-woerterbuch.txt"));
+}
+
+void SpellChecker::setPersonalList(const QString& path) {
+  personalPath_ = path;
+  personal_.clear();
+  QFile f(path);
+  if (f.open(QIODevice::ReadOnly))
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+      const QString word = line.trimmed();
+      if (!word.isEmpty() && !personal_.contains(word)) personal_ << word;
+    }
+  for (const QString& word : std::as_const(personal_)) accepted_.insert(word);
+  cache_.clear();
+}
+
+bool SpellChecker::addToPersonal(const QString& word) {
+  if (word.isEmpty()) return false;
+  QStringList words = personal_;
+  if (!words.contains(word)) words << word;
+  QSaveFile f(personalPath_);
+  if (personalPath_.isEmpty() || !f.open(QIODevice::WriteOnly)) return false;
+  f.write((words.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+  if (!f.commit()) return false;
+  personal_ = words;
+  accepted_.insert(word);
+  cache_.remove(word);
+  return true;
+}
+
+void SpellChecker::ignore(const QString& word) {
+  accepted_.insert(word);
+  cache_.remove(word);
+}
+
+void SpellChecker::readMasterWords(TDataModuleMain& dm) {
+  TQuery q(dm, QStringLiteral("SELECT projekt_name AS name FROM tblProject UNION ALL SELECT file_number || ' ' || "
+                              "file_name FROM tblFiles UNION ALL SELECT practice_group_name FROM tblPractice_Group "
+                              "UNION ALL SELECT activity_name FROM tblActivity"));
+  q.Open();
+  for (; !q.Eof(); q.Next())
+    for (const QString& word : WordsOf(q.textAt(0))) accepted_.insert(word);
+  q.Close();
+  cache_.clear();
+}
+
+bool SpellChecker::known(const QString& word) const {
+  if (accepted_.contains(word)) return true;
+  const auto hit = cache_.constFind(word);
+  if (hit != cache_.constEnd()) return *hit;
+  const bool ok = hunspell_->spell(word.toStdString());
+  cache_.insert(word, ok);
+  return ok;
+}
+
+bool SpellChecker::isCorrect(const QString& word) const {
+  if (!hunspell_ || word.isEmpty()) return true;
+  // Words with digits: numbers, file numbers, dates.
+  if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); })) return true;
+  if (known(word)) return true;
+  // A compound with hyphens is right when each of its parts is.
+  if (word.contains(QLatin1Char('-'))) {
+    const QStringList parts = word.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    return !parts.isEmpty() &&
+           std::all_of(parts.begin(), parts.end(), [this](const QString& p) { return isCorrect(p); });
+  }
+  // Abbreviations: "BGB", "GmbH", "ZPO".
+  return std::count_if(word.begin(), word.end(), [](QChar c) { return c.isUpper(); }) >= 2;
+}
+
+SpellChecker::Range SpellChecker::WordAt(const QString& text, int position) {
+  const int n = int(text.size());
+  if (position < 0 || position > n) return {};
+  int start = position;
+  while (start > 0 &&
+         (IsWordChar(text[start - 1]) || (IsJoiner(text[start - 1]) && start > 1 && IsWordChar(text[start - 2]))))
+    --start;
+  int end = position;
+  while (end < n && (IsWordChar(text[end]) || (IsJoiner(text[end]) && end + 1 < n && IsWordChar(text[end + 1])))) ++end;
+  while (start < end && IsJoiner(text[start])) ++start;
+  return {start, end - start};
+}
+
+QList<SpellChecker::Range> SpellChecker::misspelled(const QString& text) const {
+  QList<Range> out;
+  if (!hunspell_) return out;
+  const int n = int(text.size());
+  int i = 0;
+  while (i < n) {
+    if (!IsWordChar(text[i])) {
+      ++i;
+      continue;
+    }
+    const Range r = WordAt(text, i);
+    const int length = std::max(1, r.length);
+    if (r.length > 0 && !isCorrect(text.mid(r.start, r.length))) out.append(r);
+    i = r.start + length;
+  }
+  return out;
+}
+
+QStringList SpellChecker::suggestions(const QString& word) const {
+  QStringList out;
+  if (!hunspell_) return out;
+  for (const std::string& s : hunspell_->suggest(word.toStdString())) {
+    out << QString::fromStdString(s);
+    if (out.size() == 5) break;
+  }
+  return out;
+}
+
+}  // namespace kairon
