@@ -12,5 +12,6 @@ void BenchStartup();
 void BenchChooserSearch();
 void BenchRequestWait();
 void BenchBackup();
+void BenchSpellCheck();
 
 }  // namespace kairon::bench

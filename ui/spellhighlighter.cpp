@@ -47,10 +47,18 @@ void TSpellSupport::start(const QString& dictionary, const QString& databasePath
   if (loader_.joinable()) loader_.join();
   loader_ = std::thread([this, dictionary, databasePath] {
     auto checker = std::make_unique<SpellChecker>();
-    const bool loaded = checker->load(dictionary);
-    SpellChecker* handed = loaded ? checker.release() : nullptr;
-    QMetaObject::invokeMethod(
-        this, [this, handed, databasePath] { install(handed, databasePath); }, Qt::QueuedConnection);
+    if (checker->load(dictionary)) {
+      // Read here, so the window never waits for the names of a large file.
+      checker->setPersonalList(SpellChecker::PersonalListPathFor(databasePath));
+      checker->readMasterWords(databasePath);
+    } else {
+      checker.reset();
+    }
+    {
+      const std::lock_guard<std::mutex> lock(loadedMutex_);
+      loaded_ = std::move(checker);
+    }
+    QMetaObject::invokeMethod(this, &TSpellSupport::install, Qt::QueuedConnection);
   });
 }
 
@@ -58,17 +66,17 @@ void TSpellSupport::waitLoaded() {
   if (loader_.joinable()) loader_.join();
 }
 
-void TSpellSupport::install(SpellChecker* checker, const QString& databasePath) {
+void TSpellSupport::install() {
+  std::unique_ptr<SpellChecker> checker;
+  {
+    const std::lock_guard<std::mutex> lock(loadedMutex_);
+    checker = std::move(loaded_);
+  }
   if (!checker) {
     note_(QStringLiteral("Keine Rechtschreibprüfung: Das deutsche Wörterbuch wurde nicht gefunden."));
     return;
   }
-  checker_.reset(checker);
-  checker_->setPersonalList(SpellChecker::PersonalListPathFor(databasePath));
-  try {
-    checker_->readMasterWords(ws_.dataModule());
-  } catch (const std::exception&) {
-  }
+  checker_ = std::move(checker);
   highlighter_ = new TSpellHighlighter(*checker_, field_->document());
 }
 

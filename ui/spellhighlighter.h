@@ -5,6 +5,7 @@
 #include <QSyntaxHighlighter>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 class QPlainTextEdit;
@@ -49,7 +50,7 @@ class TSpellSupport : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void install(SpellChecker* checker, const QString& databasePath);
+  void install();
   void refreshMasterWords();
 
   QPlainTextEdit* field_;
@@ -58,6 +59,9 @@ class TSpellSupport : public QObject {
   std::unique_ptr<SpellChecker> checker_;
   QPointer<TSpellHighlighter> highlighter_;
   std::thread loader_;
+  // What the loader made, until install() takes it on the window's thread.
+  std::mutex loadedMutex_;
+  std::unique_ptr<SpellChecker> loaded_;
   bool masterWordsDue_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "workspace/spellcheck.h"
 
+#include <sqlite3.h>
 #include <hunspell.hxx>
 
 #include <QDir>
@@ -98,10 +99,29 @@ void SpellChecker::ignore(const QString& word) {
   cache_.remove(word);
 }
 
+const char* const kMasterNames =
+    "SELECT projekt_name AS name FROM tblProject UNION ALL SELECT file_number || ' ' || file_name FROM tblFiles "
+    "UNION ALL SELECT practice_group_name FROM tblPractice_Group UNION ALL SELECT activity_name FROM tblActivity";
+
+void SpellChecker::readMasterWords(const QString& databasePath) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 3000);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, kMasterNames, -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        for (const QString& word : WordsOf(QString::fromUtf8(p ? p : ""))) accepted_.insert(word);
+      }
+      sqlite3_finalize(stmt);
+    }
+  }
+  sqlite3_close(db);
+  cache_.clear();
+}
+
 void SpellChecker::readMasterWords(TDataModuleMain& dm) {
-  TQuery q(dm, QStringLiteral("SELECT projekt_name AS name FROM tblProject UNION ALL SELECT file_number || ' ' || "
-                              "file_name FROM tblFiles UNION ALL SELECT practice_group_name FROM tblPractice_Group "
-                              "UNION ALL SELECT activity_name FROM tblActivity"));
+  TQuery q(dm, QString::fromLatin1(kMasterNames));
   q.Open();
   for (; !q.Eof(); q.Next())
     for (const QString& word : WordsOf(q.textAt(0))) accepted_.insert(word);

@@ -40,6 +40,8 @@ class SpellChecker {
   void ignore(const QString& word);
   // Every word of the names of projects, case files, practice groups and activities.
   void readMasterWords(TDataModuleMain& dm);
+  // The same from the file, on a connection of its own (for a thread of its own).
+  void readMasterWords(const QString& databasePath);
 
   struct Range {
     int start = 0;

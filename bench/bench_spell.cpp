@@ -1,0 +1,49 @@
+// The spell check of the description: re-checking a 2,000-character text after
+// one keystroke (as the highlighter does on every key), and loading Debian's
+// German dictionary on its thread.
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "bench/bench.h"
+#include "bench/benchutil.h"
+#include "ui/spellhighlighter.h"
+#include "workspace/spellcheck.h"
+
+namespace kairon::bench {
+
+void BenchSpellCheck() {
+  const QString dictionary = SpellChecker::GermanDictionary();
+  if (dictionary.isEmpty()) qFatal("no German dictionary (scripts/setup.sh installs hunspell-de-de)");
+  std::vector<double> loads;
+  for (int run = 0; run < 5; ++run)
+    loads.push_back(TimeMs([&] {
+      SpellChecker checker;
+      checker.load(dictionary);
+    }));
+  Report("spell check: loading the German dictionary (its own thread)", QStringLiteral("de_DE"), Median(loads), "ms",
+         100);
+
+  SpellChecker checker;
+  checker.load(dictionary);
+  const QString sentence = QStringLiteral(
+      "Besprechung mit dem Mandanten über die Kündigung des Mietvertrags, Schriftsatz an das Amtsgericht "
+      "entworfen, Akte 4711/12 gelesen, Telefonat mit der Gegenseite, Vergleichsvorschlag geprüft; Besprechnug. ");
+  QString text;
+  while (text.size() < 2000) text += sentence;
+  text.truncate(2000);
+  QTextDocument document;
+  document.setPlainText(text);
+  TSpellHighlighter highlighter(checker, &document);
+  std::vector<double> keys;
+  QTextCursor cursor(&document);
+  cursor.setPosition(1000);
+  for (int i = 0; i < 201; ++i) {
+    const double ms = TimeMs([&] { cursor.insertText(QStringLiteral("e")); });
+    if (i > 0) keys.push_back(ms);
+    cursor.deletePreviousChar();
+  }
+  Report("spell check: re-check after one keystroke", QStringLiteral("2000 characters"), Median(keys), "ms", 2);
+}
+
+}  // namespace kairon::bench
