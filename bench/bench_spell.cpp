@@ -44,6 +44,11 @@ void BenchSpellCheck() {
     cursor.deletePreviousChar();
   }
   Report("spell check: re-check after one keystroke", QStringLiteral("2000 characters"), Median(keys), "ms", 2);
+  // The check alone, every word of the text (what highlightBlock does per key).
+  int found = 0;
+  const double whole = MedianMs(200, [&] { found = int(checker.misspelled(text).size()); });
+  if (found == 0) qFatal("the misspelt word was not found");
+  Report("spell check: all words of the text checked", QStringLiteral("2000 characters"), whole, "ms", 2);
 }
 
 }  // namespace kairon::bench

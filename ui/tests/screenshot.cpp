@@ -17,6 +17,9 @@
 
 #include "ui/dlgAbout.h"
 #include "ui/dlgLogin.h"
+#include "ui/dlgSettings.h"
+#include "ui/memo.h"
+#include "ui/spellhighlighter.h"
 #include "ui/tests/uifixture.h"
 
 namespace {
@@ -35,6 +38,28 @@ int saveDialogs(const QString& dir) {
   const bool ok = login.grab().save(QDir(dir).filePath(QStringLiteral("login.png"))) &&
                   about.grab().save(QDir(dir).filePath(QStringLiteral("about.png")));
   return ok ? 0 : 1;
+}
+
+// The settings dialog with a 6-minute unit, and the entry panel with a misspelt
+// word underlined in "Tätigkeit:" and the billing rule beside "Abrechenbare Zeit:".
+int saveBilling(const QString& dir) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  kairon::TDialogSettings settings(kairon::BillingRule{6, kairon::BillingRule::Rounding::Up, true});
+  settings.show();
+  QTest::qWait(50);
+  if (!settings.grab().save(QDir(dir).filePath(QStringLiteral("settings.png")))) return 1;
+  kairon::test::WindowFixture f;
+  kairon::BillingRule{6, kairon::BillingRule::Rounding::Up, false}.Write(f.db.dm());
+  if (!f.start()) return 1;
+  f.window.spellSupport()->waitLoaded();
+  QTest::qWait(50);
+  QTest::mouseClick(f.window.btnNew, Qt::LeftButton);
+  QTest::keyClicks(f.window.edtReal, QStringLiteral("7"));
+  QTest::keyClick(f.window.edtReal, Qt::Key_Tab);
+  f.window.memoActivity->setFocus();
+  f.window.memoActivity->insertPlainText(QStringLiteral("Besprechnug mit Meier GmbH zur Kündigung, Akte A-12"));
+  QTest::qWait(100);
+  return f.window.pnlTop->grab().save(QDir(dir).filePath(QStringLiteral("spelling.png"))) ? 0 : 1;
 }
 
 // The case-file chooser "Akte:" of a project with a few more files, "kauf"
@@ -88,6 +113,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--dialogs"))
     return saveDialogs(QString::fromLocal8Bit(argv[2]));
+  if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--billing"))
+    return saveBilling(QString::fromLocal8Bit(argv[2]));
   if (argc < 2) {
     std::fprintf(stderr, "usage: kairon_screenshot OUTPUT.png [RIBBON-PAGE | search]\n");
     return 2;
