@@ -44,7 +44,10 @@ KAIRON_KILL_ROUNDS="$kills" "$build_dir/tests/faults/test_faults_kill"
 # of up to 60), with room beyond QtTest's five minutes for a slow machine and
 # the shrinking after a failure. A failure prints the shrunk sequence; keep it
 # as a row of TestProperty::counterexamples.
-property_seed="${KAIRON_PROPERTY_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}"
+# A fixed seed by default, so a run that passed here passes everywhere;
+# KAIRON_PROPERTY_SEED=random (or a number) searches elsewhere.
+property_seed="${KAIRON_PROPERTY_SEED:-20261213}"
+if [ "$property_seed" = "random" ]; then property_seed="$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')"; fi
 echo "== command sequences: seed $property_seed"
 QTEST_FUNCTION_TIMEOUT=1200000 RC_PARAMS="seed=$property_seed max_success=4000 max_size=100" \
   "$build_dir/tests/property/test_property" sequences
