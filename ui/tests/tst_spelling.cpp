@@ -52,7 +52,8 @@ class TestSpelling : public QObject {
     QTimer::singleShot(200, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
-      for (QAction* a : menu->actions()) items << (a->isSeparator() ? QStringLiteral("|") : a->text());
+      for (QAction* a : menu->actions())
+        items << (a->isSeparator() ? QStringLiteral("|") : a->text().section(QLatin1Char('\t'), 0, 0));
       for (QAction* a : menu->actions())
         if (a->objectName() == QLatin1String("spellAdd")) a->trigger();
       menu->close();
@@ -66,7 +67,9 @@ class TestSpelling : public QObject {
     QStringList own;
     {
       std::unique_ptr<QMenu> standard(w.memoActivity->createStandardContextMenu());
-      for (QAction* a : standard->actions()) own << (a->isSeparator() ? QStringLiteral("|") : a->text());
+      // Compared without the keys some styles append after a tab.
+      for (QAction* a : standard->actions())
+        own << (a->isSeparator() ? QStringLiteral("|") : a->text().section(QLatin1Char('\t'), 0, 0));
     }
     const qsizetype first = items.indexOf(QStringLiteral("|"));
     QVERIFY(first > 0 && first <= 5);
