@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <utility>
 
 #include "ui/fieldtooltip.h"
 
@@ -35,12 +36,7 @@ int TChooser::popupWidth() {
     connect(m, &QAbstractItemModel::rowsInserted, this, &TChooser::entriesChanged, Qt::UniqueConnection);
     connect(m, &QAbstractItemModel::rowsRemoved, this, &TChooser::entriesChanged, Qt::UniqueConnection);
     connect(m, &QAbstractItemModel::dataChanged, this, &TChooser::entriesChanged, Qt::UniqueConnection);
-    const QFontMetrics fm = view()->fontMetrics();
-    int longest = 0;
-    const int rows = m->rowCount(rootModelIndex());
-    for (int row = 0; row < rows; ++row)
-      longest = qMax(longest, fm.horizontalAdvance(m->index(row, modelColumn(), rootModelIndex()).data().toString()));
-    longestEntry_ = longest;
+    longestEntry_ = measureLongestEntry();
   }
   // The entry's text with the margins of an item, the list's frame and its scroll bar.
   const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8 +
@@ -48,6 +44,44 @@ int TChooser::popupWidth() {
   int width = qMax(this->width(), longestEntry_ + margins);
   if (const QScreen* s = screen()) width = qMin(width, s->availableGeometry().width());
   return width;
+}
+
+int TChooser::charWidth(const QFontMetrics& fm, QChar c) {
+  const char16_t code = c.unicode();
+  if (code < 0x800) {
+    if (charWidths_.isEmpty()) charWidths_.fill(-1, 0x800);
+    int& w = charWidths_[code];
+    if (w < 0) w = fm.horizontalAdvance(c);
+    return w;
+  }
+  const auto it = otherCharWidths_.constFind(code);
+  if (it != otherCharWidths_.constEnd()) return it.value();
+  return otherCharWidths_.insert(code, fm.horizontalAdvance(c)).value();
+}
+
+int TChooser::measureLongestEntry() {
+  // Measuring every text as drawn takes long for thousands of case files. The
+  // sum of its characters' widths comes close to a text's width; the few
+  // widest by that sum are then measured as drawn.
+  constexpr int kMeasured = 16;
+  const QFontMetrics fm = view()->fontMetrics();
+  QAbstractItemModel* m = model();
+  const int rows = m->rowCount(rootModelIndex());
+  QVector<std::pair<int, QString>> widest;  // estimated width, text; widest first
+  widest.reserve(kMeasured + 1);
+  for (int row = 0; row < rows; ++row) {
+    const QString text = m->index(row, modelColumn(), rootModelIndex()).data().toString();
+    int estimate = 0;
+    for (QChar c : text) estimate += charWidth(fm, c);
+    if (widest.size() == kMeasured && estimate <= widest.last().first) continue;
+    auto at = widest.begin();
+    while (at != widest.end() && at->first >= estimate) ++at;
+    widest.insert(at, {estimate, text});
+    if (widest.size() > kMeasured) widest.removeLast();
+  }
+  int longest = 0;
+  for (const auto& [estimate, text] : widest) longest = qMax(longest, fm.horizontalAdvance(text));
+  return longest;
 }
 
 void TChooser::showPopup() {

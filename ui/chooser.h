@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QComboBox>
+#include <QHash>
+#include <QVector>
 
 namespace kairon {
 
@@ -28,8 +30,15 @@ class TChooser : public QComboBox {
   void chosenChanged();
   void entriesChanged() { longestEntry_ = -1; }
 
+  // Measures the width of the longest entry's text.
+  int measureLongestEntry();
+  int charWidth(const QFontMetrics& fm, QChar c);
+
   // Width of the longest entry's text, -1 until measured for the entries now in the list.
   int longestEntry_ = -1;
+  // Widths of single characters in the list's font: the first 2048 by code, the others by hash.
+  QVector<int> charWidths_;
+  QHash<char16_t, int> otherCharWidths_;
 };
 
 }  // namespace kairon
