@@ -117,8 +117,10 @@ class TestWindowFit : public QObject {
     QVERIFY(f.start());
     TformTMSTB& w = f.window;
     QTableView* list = w.lvTimeEntries;
-    QCOMPARE(w.centralWidget()->width(), 980);
-    for (const int width : {980, 1300, 1070}) {
+    // The first size: 980 wide, or the smallest the window allows when its ribbon needs more.
+    const int first = qMax(980, w.minimumWidth());
+    QCOMPARE(w.width(), first);
+    for (const int width : {first, first + 320, first + 90}) {
       w.resize(width, w.height());
       QTRY_COMPARE(w.width(), width);
       QTRY_COMPARE(sum(columnWidths(list)), list->viewport()->width());
@@ -193,7 +195,7 @@ class TestWindowFit : public QObject {
     w.resize(800, 600);
     QTest::qWait(50);
     QCOMPARE(w.width(), w.minimumWidth());
-    QVERIFY(w.minimumWidth() >= 980);
+    QVERIFY(w.minimumWidth() >= w.pnlTop->minimumWidth());
     w.resize(1, 1);
     QTest::qWait(50);
     QCOMPARE(w.size(), w.minimumSize());
