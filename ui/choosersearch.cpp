@@ -22,8 +22,6 @@ ChooserSearch::ChooserSearch(QComboBox* chooser) : QObject(chooser) {
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
   completer_->setMaxVisibleItems(chooser->maxVisibleItems());
   if (auto* list = qobject_cast<QListView*>(completer_->popup())) list->setUniformItemSizes(true);
-  // Wider than the chooser, so that a case file's name mostly shows whole.
-  completer_->popup()->setMinimumWidth(qMax(chooser->width(), 200) * 8 / 5);
   completer_->popup()->setAccessibleName(chooser->accessibleName() + QStringLiteral(" – Suche"));
   chooser->setCompleter(completer_);
   // The search follows what the user types; the texts the completer or the

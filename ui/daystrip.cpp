@@ -1,12 +1,14 @@
 // The entry panel's day strip: the date label, a week back and forward, the
 // seven day buttons with the day's work as tooltip, the calendar button, the
 // calendar and the week's total below the strip.
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <utility>
 
 #include "ui/entrypanel.h"
 #include "ui/icons.h"
@@ -53,8 +55,9 @@ void TEntryPanel::createDayStrip() {
     b->setGeometry(geometry);
     return b;
   };
+  // The arrows stand beside the strip, not a pixel over its first and last day.
   btnBack =
-      imageButton(QStringLiteral("btnBack"), Img::Back, QStringLiteral("Eine Woche zurück"), QRect(215, 17, 42, 42));
+      imageButton(QStringLiteral("btnBack"), Img::Back, QStringLiteral("Eine Woche zurück"), QRect(214, 17, 42, 42));
   // The day buttons' font follows the window's.
   QFont dayFont = window()->font();
   dayFont.setPointSizeF(dayFont.pointSizeF() * 0.9);
@@ -75,7 +78,7 @@ void TEntryPanel::createDayStrip() {
     btnDays[i] = b;
   }
   btnForward =
-      imageButton(QStringLiteral("btnForward"), Img::Forward, QStringLiteral("Eine Woche vor"), QRect(885, 17, 42, 42));
+      imageButton(QStringLiteral("btnForward"), Img::Forward, QStringLiteral("Eine Woche vor"), QRect(886, 17, 42, 42));
   btnDatepicker = imageButton(QStringLiteral("btnDatepicker"), Img::Calendar, QStringLiteral("Kalender zeigen"),
                               QRect(933, 17, 42, 41));
 }
@@ -101,6 +104,12 @@ void TEntryPanel::createCalendar() {
   const QSize calSize = calSelect->sizeHint().expandedTo(QSize(198, 160));
   calSelect->setGeometry(kClientWidth - 5 - calSize.width(), 65, calSize.width(), calSize.height());
   calSelect->hide();
+  // The focus moving on to another control of the window closes it; a message
+  // box, another window or the calendar's own month menu does not.
+  connect(qApp, &QApplication::focusChanged, calSelect, [this](QWidget* old, QWidget* now) {
+    if (calSelect->isVisible() && isCalendarPart(old) && now && !isCalendarPart(now) && now->window() == window())
+      hideCalendar();
+  });
 }
 
 void TEntryPanel::setDateLabel(const QString& text) {
@@ -131,13 +140,25 @@ void TEntryPanel::setDayToolTip(int tag, const QString& text) {
   btnDays[tag - 2]->setAccessibleDescription(text);
 }
 
+bool TEntryPanel::isCalendarPart(const QWidget* w) const {
+  return w && (w == calSelect || calSelect->isAncestorOf(w));
+}
+
 void TEntryPanel::showCalendar(const QDate& date) {
   calSelect->setSelectedDate(date);
+  QWidget* focused = QApplication::focusWidget();
+  if (!isCalendarPart(focused)) focusBeforeCalendar_ = focused;
   calSelect->show();
   calSelect->raise();
+  calSelect->setFocus(Qt::OtherFocusReason);
 }
 
 void TEntryPanel::hideCalendar() {
+  const QPointer<QWidget> back = std::exchange(focusBeforeCalendar_, nullptr);
+  // The focus goes back first, so that hiding the calendar does not hand it on
+  // along the tab order.
+  if (isCalendarPart(QApplication::focusWidget()) && back && back->isVisible() && back->isEnabled())
+    back->setFocus(Qt::OtherFocusReason);
   calSelect->hide();
 }
 

@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QToolTip>
 #include <array>
+#include <utility>
 
+#include "ui/columnfit.h"
 #include "ui/commandkeys.h"
 #include "workspace/entrylist.h"
 
@@ -14,6 +16,7 @@ namespace kairon {
 
 namespace {
 
+// The columns share the list's width in the proportions of these widths.
 constexpr std::array<int, TimeEntryModel::kColumns> kColumnWidths{75, 85, 85, 200, 250, 150, 150, 75};
 
 }  // namespace
@@ -32,16 +35,21 @@ TEntryListView::TEntryListView(TimeEntryModel& model, QWidget* parent) : QTableV
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setHighlightSections(false);
-  horizontalHeader()->setStretchLastSection(false);
-  // The given widths, widened where this font needs more room for the caption or a date.
+  // No column narrower than its caption (and the dates) need in this font.
   const QFontMetrics fm = fontMetrics();
   const QFontMetrics hm = horizontalHeader()->fontMetrics();
+  QVector<int> weights, minimums;
   for (int c = 0; c < TimeEntryModel::kColumns; ++c) {
     const QString caption = model.headerData(c, Qt::Horizontal).toString();
-    int width = qMax(kColumnWidths[c], hm.horizontalAdvance(caption) + 14);
-    if (c == TimeEntryModel::colDatum) width = qMax(width, fm.horizontalAdvance(QStringLiteral("00.00.0000")) + 12);
-    setColumnWidth(c, width);
+    int minimum = hm.horizontalAdvance(caption) + 14;
+    if (c == TimeEntryModel::colDatum) minimum = qMax(minimum, fm.horizontalAdvance(QStringLiteral("00.00.0000")) + 12);
+    weights << kColumnWidths[c];
+    minimums << minimum;
   }
+  columnFit = new TColumnFit(this, weights, minimums);
+  // The list never gets lower than its header and three rows.
+  setMinimumHeight(horizontalHeader()->sizeHint().height() + 3 * verticalHeader()->defaultSectionSize() +
+                   2 * frameWidth());
   // The selection stays visible when the list has no focus.
   QPalette pal = palette();
   pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
@@ -68,6 +76,7 @@ TEntryListView::TEntryListView(TimeEntryModel& model, QWidget* parent) : QTableV
   installEventFilter(this);
   viewport()->installEventFilter(this);
   connect(this, &QTableView::customContextMenuRequested, this, &TEntryListView::showEntryMenu);
+  connect(this, &QAbstractItemView::doubleClicked, this, &TEntryListView::rowDoubleClicked);
 }
 
 int TEntryListView::selectedRow() const {
@@ -89,9 +98,13 @@ bool TEntryListView::eventFilter(QObject* watched, QEvent* event) {
         clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
       }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+      releaseEndsDoubleClick_ = true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
       auto* me = static_cast<QMouseEvent*>(event);
-      if (me->button() == Qt::LeftButton) emit clickReleased();
+      // The first click of a double click was a click; its second one is not.
+      const bool endsDoubleClick = std::exchange(releaseEndsDoubleClick_, false);
+      if (me->button() == Qt::LeftButton && !endsDoubleClick) emit clickReleased();
     }
     return false;
   }

@@ -6,11 +6,13 @@ class QMenu;
 
 namespace kairon {
 
+class TColumnFit;
 class TimeEntryModel;
 
 // The entry list (lvTimeEntries) and its context menu (menuEntryAdditional).
-// It shows the workspace's TimeEntryModel; a click on a row, Enter and Delete
-// are reported as signals, which the window binds to its handlers.
+// It shows the workspace's TimeEntryModel, its columns sharing the list's width
+// (TColumnFit); a click on a row, a double click, Enter and Delete are
+// reported as signals, which the window binds to its handlers.
 class TEntryListView : public QTableView {
   Q_OBJECT
  public:
@@ -23,10 +25,14 @@ class TEntryListView : public QTableView {
   QAction* EntryDelete = nullptr;
   QAction* EntryLock = nullptr;
   QAction* EntryCopy = nullptr;
+  TColumnFit* columnFit = nullptr;
 
  signals:
-  // The left mouse button was let go over the list.
+  // The left mouse button was let go over the list (not the release that ends
+  // a double click).
   void clickReleased();
+  // A double click on a row.
+  void rowDoubleClicked();
   // Enter or Return.
   void enterPressed();
   // Delete.
@@ -37,6 +43,8 @@ class TEntryListView : public QTableView {
 
  private:
   void showEntryMenu(const QPoint& pos);
+
+  bool releaseEndsDoubleClick_ = false;
 };
 
 }  // namespace kairon

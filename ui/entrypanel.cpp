@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/chooser.h"
 #include "ui/choosersearch.h"
 #include "ui/icons.h"
 #include "ui/mainactions.h"
 #include "ui/memo.h"
 #include "ui/readonlyform.h"
+#include "ui/unithint.h"
 #include "workspace/workspace.h"
 
 namespace kairon {
@@ -38,6 +40,12 @@ TEntryPanel::TEntryPanel(const TMainActions& actions, TimeWorkspace& ws, QWidget
   createWorkMode(actions);
   createStartPanel();
   createCalendar();
+  // The window cannot cut the panel off: it is at least as wide as its controls
+  // reach, with the margin of its left edge.
+  int right = kClientWidth - 5;
+  for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    right = qMax(right, child->geometry().right() + 1);
+  setMinimumWidth(right + 5);
 }
 
 void TEntryPanel::createForm(TimeWorkspace& ws) {
@@ -71,10 +79,9 @@ void TEntryPanel::createForm(TimeWorkspace& ws) {
     return e;
   };
   auto chooser = [p](const QString& name, const QString& accessible, QAbstractItemModel* model) {
-    auto* c = new QComboBox(p);
+    auto* c = new TChooser(p);
     c->setObjectName(name);
     c->setAccessibleName(accessible);
-    c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(20);
     c->setModel(model);
@@ -94,12 +101,20 @@ void TEntryPanel::createForm(TimeWorkspace& ws) {
     return c;
   };
 
+  // The time fields are as wide as their five characters need, each with the
+  // note of its unit right of it; the billable field ends where the case-file
+  // chooser below it ends.
   edtReal = timeField(QStringLiteral("edtReal"), QStringLiteral("Zeit"));
-  place(edtReal, 214, 101, 121, 21);
+  const int timeWidth = edtReal->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 24;
+  place(edtReal, 214, 101, timeWidth, 21);
   Label1 = label(QStringLiteral("Label1"), QStringLiteral("Zeit:"), edtReal, false);
+  lblRealUnit = new TUnitHint(edtReal);
+  lblRealUnit->setObjectName(QStringLiteral("lblRealUnit"));
   edtInvoiced = timeField(QStringLiteral("edtInvoiced"), QStringLiteral("Abrechenbare Zeit"));
-  place(edtInvoiced, 494, 101, 121, 21);
+  place(edtInvoiced, 494 + 200 - timeWidth, 101, timeWidth, 21);
   Label2 = label(QStringLiteral("Label2"), QStringLiteral("Abrechenbare Zeit:"), edtInvoiced, false);
+  lblInvoicedUnit = new TUnitHint(edtInvoiced);
+  lblInvoicedUnit->setObjectName(QStringLiteral("lblInvoicedUnit"));
   lblBillingRule = new QLabel(p);
   lblBillingRule->setObjectName(QStringLiteral("lblBillingRule"));
   lblBillingRule->setWordWrap(true);
@@ -107,7 +122,8 @@ void TEntryPanel::createForm(TimeWorkspace& ws) {
   small.setPointSizeF(small.pointSizeF() * 0.85);
   lblBillingRule->setFont(small);
   lblBillingRule->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  lblBillingRule->setGeometry(edtInvoiced->geometry().right() + 6, edtInvoiced->y() - 5, 104,
+  // Right of the unit note.
+  lblBillingRule->setGeometry(lblInvoicedUnit->geometry().right() + 8, edtInvoiced->y() - 5, 104,
                               edtInvoiced->height() + 8);
 
   cboxProject = chooser(QStringLiteral("cboxProject"), QStringLiteral("Mandat/Mandant"), &ws.lbProjectID);
@@ -170,6 +186,11 @@ void TEntryPanel::createWorkMode(const TMainActions& actions) {
   btnEdit = panelButton(QStringLiteral("btnEdit"), actions.actSetEdit, Img::Edit, 219);
   btnCancel = panelButton(QStringLiteral("btnCancel"), actions.actCancel, Img::Cancel, 255);
   btnSave = panelButton(QStringLiteral("btnSave"), actions.actSave, Img::Save, 291);
+  // As wide as the widest caption needs in this font ("Bearbeiten/Ändern").
+  int width = lblModus->width();
+  for (QPushButton* b : {btnNew, btnEdit, btnCancel, btnSave}) width = qMax(width, b->sizeHint().width());
+  for (QWidget* w : std::initializer_list<QWidget*>{lblModus, btnNew, btnEdit, btnCancel, btnSave})
+    w->resize(width, w->height());
 }
 
 void TEntryPanel::createStartPanel() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <utility>
@@ -23,6 +24,7 @@ namespace kairon {
 
 class TMemo;
 class TReadOnlyForm;
+class TUnitHint;
 class TimeWorkspace;
 struct TMainActions;
 
@@ -53,7 +55,11 @@ class TEntryPanel : public QWidget {
   // Day strip (daystrip.cpp).
   void setDateLabel(const QString& text);
   void setDayButton(int tag, const QString& caption, bool selected);
+  // The calendar takes the keyboard while it is open; it closes, the day
+  // unchanged, when the focus moves to another control of the window (and by
+  // Escape, through the window's key).
   void showCalendar(const QDate& date);
+  // Closes it; a focus it held goes back where it was before.
   void hideCalendar();
   QDate calendarDate() const;
 
@@ -83,6 +89,9 @@ class TEntryPanel : public QWidget {
   QLineEdit* edtInvoiced = nullptr;
   // The billing increment in force, right of "Abrechenbare Zeit:".
   QLabel* lblBillingRule = nullptr;
+  // "Min. oder Std. (1,5)" right of each time field.
+  TUnitHint* lblRealUnit = nullptr;
+  TUnitHint* lblInvoicedUnit = nullptr;
   QLabel* Label3 = nullptr;
   TReadOnlyForm* readOnlyForm = nullptr;
   QComboBox* cboxProject = nullptr;
@@ -114,8 +123,12 @@ class TEntryPanel : public QWidget {
   void createStartPanel();
   // The calendar lies over the form (daystrip.cpp).
   void createCalendar();
+  // Whether w is the calendar or one of its parts.
+  bool isCalendarPart(const QWidget* w) const;
 
   QList<std::pair<QAbstractButton*, QAction*>> actionButtons_;
+  // Where the focus was when the calendar opened.
+  QPointer<QWidget> focusBeforeCalendar_;
 };
 
 }  // namespace kairon

@@ -25,6 +25,7 @@
 #include "ui/spellhighlighter.h"
 #include "ui/timefieldguard.h"
 #include "ui/undobuttons.h"
+#include "ui/unithint.h"
 #include "ui/widgetprompter.h"
 #include "workspace/stopwatch.h"
 #include "workspace/workspace.h"
@@ -189,6 +190,8 @@ void TformTMSTB::nameControls() {
   Label2 = p.Label2;
   lblBillingRule = p.lblBillingRule;
   edtInvoiced = p.edtInvoiced;
+  lblRealUnit = p.lblRealUnit;
+  lblInvoicedUnit = p.lblInvoicedUnit;
   Label3 = p.Label3;
   cboxProject = p.cboxProject;
   Label4 = p.Label4;
@@ -271,7 +274,12 @@ void TformTMSTB::connectHandlers() {
     // The click is handled once the list has taken the mouse release.
     if (!guard_->refusing()) QMetaObject::invokeMethod(this, &TformTMSTB::lvTimeEntriesClick, Qt::QueuedConnection);
   });
-  connect(list_, &TEntryListView::enterPressed, this, &TformTMSTB::lvTimeEntriesClick);
+  // A double click or Enter on a row starts editing it (in mode "ZEIGEN").
+  connect(list_, &TEntryListView::rowDoubleClicked, this, [this] {
+    // After the click of its first press, which is queued the same way.
+    if (!guard_->refusing()) QMetaObject::invokeMethod(this, &TformTMSTB::lvTimeEntriesDblClick, Qt::QueuedConnection);
+  });
+  connect(list_, &TEntryListView::enterPressed, this, &TformTMSTB::lvTimeEntriesDblClick);
   connect(list_, &TEntryListView::deletePressed, this, &TformTMSTB::EntryDeleteClick);
   connect(EntryDelete, &QAction::triggered, this, &TformTMSTB::EntryDeleteClick);
   connect(EntryLock, &QAction::triggered, this, &TformTMSTB::EntryLockClick);

@@ -213,6 +213,8 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   QLabel* Label2 = nullptr;
   QLabel* lblBillingRule = nullptr;
   QLineEdit* edtInvoiced = nullptr;
+  QWidget* lblRealUnit = nullptr;
+  QWidget* lblInvoicedUnit = nullptr;
   QLabel* Label3 = nullptr;
   QComboBox* cboxProject = nullptr;
   QLabel* Label4 = nullptr;
@@ -273,6 +275,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void checkShowAllClick();
   void cboxProjectChange();
   void lvTimeEntriesClick();
+  void lvTimeEntriesDblClick();
   void EntryDeleteClick();
   void EntryLockClick();
   void EntryCopyClick();

@@ -191,6 +191,10 @@ void TformTMSTB::lvTimeEntriesClick() {
   run([this] { ws_->lvTimeEntriesClick(); });
 }
 
+void TformTMSTB::lvTimeEntriesDblClick() {
+  run([this] { ws_->lvTimeEntriesDblClick(); });
+}
+
 void TformTMSTB::EntryDeleteClick() {
   run([this] { ws_->EntryDeleteClick(); });
 }

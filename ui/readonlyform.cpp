@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "ui/fieldtooltip.h"
+
 namespace kairon {
 
 const QString TReadOnlyForm::kToolTip =
@@ -28,7 +30,7 @@ void TReadOnlyForm::setReadOnly(bool readOnly) {
       if (c->lineEdit()) c->lineEdit()->setReadOnly(readOnly);
       if (readOnly) c->hidePopup();
     }
-    w->setToolTip(readOnly ? kToolTip : QString());
+    SetToolTipLine(w, ToolTipLine::Note, readOnly ? kToolTip : QString());
   }
 }
 

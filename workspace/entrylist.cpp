@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QHash>
 #include <QLocale>
+#include <QStringList>
 #include <cstring>
 #include <limits>
 
@@ -77,9 +78,11 @@ QVariant TimeEntryModel::data(const QModelIndex& index, int role) const {
         return italic;
       }
       return {};
-    case Qt::ToolTipRole:
-      if (openUpload_.contains(r.id)) return kOpenUploadToolTip;
-      return {};
+    case Qt::ToolTipRole: {
+      const QString tip = toolTipOf(r);
+      if (tip.isEmpty()) return {};
+      return tip;
+    }
     default:
       return {};
   }
@@ -88,6 +91,15 @@ QVariant TimeEntryModel::data(const QModelIndex& index, int role) const {
 const QString TimeEntryModel::kOpenUploadToolTip = QStringLiteral(
     "Übertragung offen: Ob der Server diesen Zeiteintrag erhalten hat, ist unklar. \"Übertragen\" fragt, wie es "
     "weitergeht.");
+
+QString TimeEntryModel::toolTipOf(const Row& row) const {
+  QStringList lines;
+  const QString incomplete = IncompleteText(row.gaps);
+  if (!incomplete.isEmpty()) lines << incomplete;
+  if (row.gaps & gapLocked) lines << kLockedEntryText;
+  if (openUpload_.contains(row.id)) lines << kOpenUploadToolTip;
+  return lines.join(QLatin1Char('\n'));
+}
 
 void TimeEntryModel::setOpenUpload(const QSet<qint64>& ids) {
   if (ids == openUpload_) return;
@@ -232,8 +244,10 @@ const QString& NameText(QHash<qint64, QString>& cache, qint64 id, const TQuery& 
 void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
   const int cId = q.column(QStringLiteral("id"));
   const int cProjectId = q.column(QStringLiteral("project_id"));
+  const int cFileId = q.column(QStringLiteral("file_id"));
   const int cGroupId = q.column(QStringLiteral("pratice_group_id"));
   const int cActivityId = q.column(QStringLiteral("activity_id"));
+  const int cDescription = q.column(QStringLiteral("activity"));
   const int cTime = q.column(QStringLiteral("time"));
   const int cRealTime = q.column(QStringLiteral("real_time"));
   const int cInvoiceTime = q.column(QStringLiteral("invoice_time"));
@@ -299,7 +313,18 @@ void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
     }
     r.text[TimeEntryModel::colPracticeGroup] = NameText(groups, q.integerAt(cGroupId), q, cGroup);
     r.text[TimeEntryModel::colActivity] = NameText(activities, q.integerAt(cActivityId), q, cActivity);
-    r.text[TimeEntryModel::colLock] = q.integerAt(cLocked) != 0 ? TimeEntryModel::kLockedText : kNoValue;
+    const qint64 locked = q.integerAt(cLocked);
+    r.text[TimeEntryModel::colLock] = locked != 0 ? TimeEntryModel::kLockedText : kNoValue;
+
+    UploadFields upload;
+    upload.projectId = q.integerAt(cProjectId);
+    upload.fileId = q.integerAt(cFileId);
+    upload.practiceGroupId = q.integerAt(cGroupId);
+    upload.activityId = q.integerAt(cActivityId);
+    upload.realMinutes = minutes;
+    upload.hasDescription = !q.utf8At(cDescription).isEmpty();
+    upload.locked = locked;
+    r.gaps = UploadGapsOf(upload);
   }
 }
 
@@ -366,6 +391,16 @@ void TimeWorkspace::lvTimeEntriesClick() {
   if (intModus != wmShow) throw CommandError(kWrongMode);
   intEntryID = lvTimeEntries.id(row);
   actEditExecute();
+}
+
+void TimeWorkspace::lvTimeEntriesDblClick() {
+  // The form being typed in or edited stays as it is.
+  if (intModus != wmShow) return;
+  // The row click; an entry it cannot load (gone, already sent) is reported once.
+  const int row = SelectedEntryRow();
+  if (row < 0) throw CommandError(kNoEntrySelected);
+  intEntryID = lvTimeEntries.id(row);
+  if (LoadEntry()) actSetEditExecute();
 }
 
 }  // namespace kairon

@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+#include "workspace/uploadready.h"
+
 namespace kairon {
 
 // The rows of the time-entry list: eight texts per row and, at the same index,
@@ -30,6 +32,8 @@ class TimeEntryModel : public QAbstractTableModel {
     // Working and billable minutes of the entry (real_time, invoice_time).
     qint64 realMinutes = 0;
     qint64 invoicedMinutes = 0;
+    // What the upload would miss in the entry; the row's tooltip names it.
+    UploadGaps gaps = 0;
   };
 
   explicit TimeEntryModel(QObject* parent = nullptr);
@@ -59,12 +63,15 @@ class TimeEntryModel : public QAbstractTableModel {
   void setLockedColour(const QColor& colour);
 
   // Entries of an upload whose outcome is open: shown in italics, with a
-  // tooltip that says why. Kept across refreshes until set again.
+  // tooltip line that says why. Kept across refreshes until set again.
   void setOpenUpload(const QSet<qint64>& ids);
   const QSet<qint64>& openUpload() const { return openUpload_; }
   static const QString kOpenUploadToolTip;
 
   static RowState StateOf(const Row& row);
+  // The row's tooltip: what the upload misses ("Unvollständig: …"), the lock,
+  // an open upload; one line each, empty for none.
+  QString toolTipOf(const Row& row) const;
 
   // Sums of the working and billable minutes of the rows listed now, made in
   // the pass that sets each row's state.

@@ -114,6 +114,9 @@ class TimeWorkspace {
   void RefreshEntryList();
   void checkShowAllClick();
   void lvTimeEntriesClick();
+  // A double click or Enter on a row: in mode "ZEIGEN" the row click and then
+  // "Bearbeiten/Ändern"; while an entry is typed or edited nothing.
+  void lvTimeEntriesDblClick();
   // The selected row of the list, -1 when none (or when the view's selection
   // lies outside the rows).
   int SelectedEntryRow() const;

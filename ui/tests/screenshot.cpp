@@ -1,5 +1,9 @@
 // Saves a picture of the main window with a few entries of today:
 // a complete one, one without working time (light red) and a locked one.
+// Other pictures: the list with a row's tooltip ("tooltip"), the window at its
+// smallest size ("minimum"), the case-file drop-down with the demo server's
+// long names ("files"), the chooser's search ("search"), an open upload
+// ("open"), a ribbon page (its number), the dialogs (--dialogs FOLDER).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -7,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -23,6 +28,58 @@
 #include "ui/tests/uifixture.h"
 
 namespace {
+
+// The window's picture with a pop-up (a window of its own) painted where it stands.
+QPixmap withPopup(QWidget& window, QWidget* popup) {
+  QPixmap picture = window.grab();
+  QPainter p(&picture);
+  p.drawPixmap(popup->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()), popup->grab());
+  return picture;
+}
+
+bool save(const QPixmap& picture, const QString& out) {
+  if (picture.save(out)) return true;
+  std::fprintf(stderr, "kairon_screenshot: cannot write %s\n", qPrintable(out));
+  return false;
+}
+
+// The demo server's projects and case files, all files under the first
+// project, so that one drop-down holds every long name.
+void fillDemoNames(kairon::test::WindowFixture& f) {
+  f.db.exec(QStringLiteral(
+      "INSERT INTO tblProject (id, projekt_name) VALUES (31, 'Müller & Söhne GmbH'), (32, 'O''Brien Consulting'), "
+      "(33, 'Bäckerei Schäfer'), (34, 'Stadtwerke Köln AöR')"));
+  f.db.exec(QStringLiteral(
+      "INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES "
+      "(101, 31, '2024/0001', 'Müller ./. Schmidt – Kaufvertrag'), (102, 31, '2024/0002', 'Müller & Söhne – "
+      "Arbeitsrecht'), (201, 31, '2024/0010', 'O''Brien – Markenanmeldung'), (301, 31, '2024/0020', 'Schäfer – "
+      "Mietstreit Gärtnerstraße'), (401, 31, '2024/0030', 'Stadtwerke – Vergabe Straßenbeleuchtung')"));
+}
+
+// A new entry for "Müller & Söhne GmbH" with the drop-down of "Akte:" open.
+int saveCaseFiles(const QString& out) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  kairon::test::WindowFixture f;
+  fillDemoNames(f);
+  if (!f.start()) {
+    std::fprintf(stderr, "kairon_screenshot: the window did not start\n");
+    return 1;
+  }
+  kairon::TformTMSTB& w = f.window;
+  QTest::mouseClick(w.btnNew, Qt::LeftButton);
+  QTest::keyClicks(w.edtReal, QStringLiteral("1,5"));
+  w.setChooserIndex(kairon::FormField::cboxProject, w.cboxProject->findText(QStringLiteral("Müller & Söhne GmbH")));
+  w.workspace().cboxProjectChange();
+  w.cboxFile->setFocus();
+  QTest::keyClick(w.cboxFile, Qt::Key_F4);
+  QTest::qWait(150);
+  QWidget* popup = w.cboxFile->view()->window();
+  if (!popup->isVisible()) {
+    std::fprintf(stderr, "kairon_screenshot: the drop-down is not open\n");
+    return 1;
+  }
+  return save(withPopup(w, popup), out) ? 0 : 1;
+}
 
 // The login dialog (as on a repeated attempt) and the About dialog, into a folder.
 int saveDialogs(const QString& dir) {
@@ -80,7 +137,6 @@ int saveChooserSearch(const QString& out) {
     return 1;
   }
   kairon::TformTMSTB& w = f.window;
-  w.resize(1100, 768);
   w.showRibbonPage(1);
   QTest::qWait(50);
   QTest::mouseClick(w.btnNew, Qt::LeftButton);
@@ -95,16 +151,7 @@ int saveChooserSearch(const QString& out) {
     std::fprintf(stderr, "kairon_screenshot: the search pop-up is not open\n");
     return 1;
   }
-  QPixmap picture = w.grab();
-  {
-    QPainter p(&picture);
-    p.drawPixmap(popup->mapToGlobal(QPoint()) - w.mapToGlobal(QPoint()), popup->grab());
-  }
-  if (!picture.save(out)) {
-    std::fprintf(stderr, "kairon_screenshot: cannot write %s\n", qPrintable(out));
-    return 1;
-  }
-  return 0;
+  return save(withPopup(w, popup), out) ? 0 : 1;
 }
 
 }  // namespace
@@ -116,20 +163,22 @@ int main(int argc, char** argv) {
   if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--billing"))
     return saveBilling(QString::fromLocal8Bit(argv[2]));
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kairon_screenshot OUTPUT.png [RIBBON-PAGE | search]\n");
+    std::fprintf(stderr,
+                 "usage: kairon_screenshot OUTPUT.png [RIBBON-PAGE | search | files | tooltip | minimum | open]\n");
     return 2;
   }
-  if (argc == 3 && QLatin1String(argv[2]) == QLatin1String("search"))
-    return saveChooserSearch(QString::fromLocal8Bit(argv[1]));
+  const QString mode = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+  if (mode == QLatin1String("search")) return saveChooserSearch(QString::fromLocal8Bit(argv[1]));
+  if (mode == QLatin1String("files")) return saveCaseFiles(QString::fromLocal8Bit(argv[1]));
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   kairon::test::WindowFixture f;
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   const qint64 first = f.db.insertEntry(1, 10, 5, 7, QStringLiteral("Besprechung mit Mandant"), 90, today);
   f.db.insertEntry(2, 20, 5, 7, QStringLiteral("Vertragsentwurf"), 0, today);
   f.db.insertEntry(1, 11, 5, 7, QStringLiteral("Schriftsatz"), 45, today, 1);
-  f.db.insertEntry(-1, -1, -1, -1, QString(), 20, today);
+  const qint64 unchosen = f.db.insertEntry(-1, -1, -1, -1, QString(), 20, today);
   // "open": the first entry went out in an upload whose outcome stayed open.
-  const bool open = argc == 3 && QLatin1String(argv[2]) == QLatin1String("open");
+  const bool open = mode == QLatin1String("open");
   if (open)
     f.db.exec(QStringLiteral("INSERT INTO tblConfig (fielddesc, fieldvalue, fieldtyp) VALUES ('uploadpending', "
                              "'2026-12-12T16:40:00Z;%1', 'string')")
@@ -142,15 +191,31 @@ int main(int argc, char** argv) {
   f.window.lvTimeEntries->selectRow(3);
   f.window.workspace().lvTimeEntriesClick();
   f.window.lvTimeEntries->setFocus();
-  if (argc > 2 && !open) f.window.showRibbonPage(QString::fromLocal8Bit(argv[2]).toInt());
-  QTest::qWait(100);
-  // Wide enough for all eight columns.
-  f.window.resize(1100, 768);
-  QTest::qWait(50);
+  bool isPage = false;
+  const int page = mode.toInt(&isPage);
+  if (isPage) f.window.showRibbonPage(page);
   const QString out = QString::fromLocal8Bit(argv[1]);
-  if (!f.window.grab().save(out)) {
-    std::fprintf(stderr, "kairon_screenshot: cannot write %s\n", argv[1]);
+  if (mode == QLatin1String("minimum")) {
+    f.window.resize(1, 1);
+    QTest::qWait(100);
+    std::printf("minimum size: %d x %d\n", f.window.width(), f.window.height());
+    return save(f.window.grab(), out) ? 0 : 1;
+  }
+  QTest::qWait(100);
+  if (mode == QLatin1String("tooltip")) {
+    // The mouse resting on the row of the entry without any choice.
+    QTableView* list = f.window.lvTimeEntries;
+    int row = 0;
+    while (row < list->model()->rowCount() && f.window.workspace().lvTimeEntries.id(row) != unchosen) ++row;
+    const QRect cell = list->visualRect(list->model()->index(row, 3));
+    const QPoint at = cell.center() + QPoint(0, cell.height() / 2 - 2);
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &help);
+    QTest::qWait(100);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->inherits("QTipLabel") && top->isVisible()) return save(withPopup(f.window, top), out) ? 0 : 1;
+    std::fprintf(stderr, "kairon_screenshot: no tooltip shown\n");
     return 1;
   }
-  return 0;
+  return save(f.window.grab(), out) ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QToolButton>
 #include <QToolTip>
@@ -21,6 +23,7 @@
 
 #include "ui/dlgLogin.h"
 #include "ui/memo.h"
+#include "ui/readonlyform.h"
 #include "ui/ribbon.h"
 #include "ui/tests/uifixture.h"
 
@@ -131,6 +134,148 @@ class TestEntryPanel : public QObject {
     QVERIFY(!w.calSelect->isVisible());
     QCOMPARE(f.ws().dtDatum, picked);
     QVERIFY(w.lblDatum->text().endsWith(picked.toString(QStringLiteral("dd.MM.yyyy"))));
+  }
+
+  // The open calendar closes without choosing a day: by Escape, or when the
+  // focus moves on (Tab, a click into a field). A double click still chooses.
+  void calendarCloses_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << QStringLiteral("Escape");
+    QTest::newRow("Tab") << QStringLiteral("Tab");
+    QTest::newRow("click into a field") << QStringLiteral("click");
+    QTest::newRow("double click chooses") << QStringLiteral("double click");
+  }
+  void calendarCloses() {
+    QFETCH(QString, how);
+    WindowFixture f;
+    f.db.insertEntry(1, 10, 5, 7, QStringLiteral("heute"), 90, kToday);
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    const QDate today = QDate::currentDate();
+    const QString label = w.lblDatum->text();
+    w.lvTimeEntries->setFocus();
+    QTest::mouseClick(w.btnDatepicker, Qt::LeftButton);
+    QVERIFY(w.calSelect->isVisible());
+    auto* days = w.calSelect->findChild<QAbstractItemView*>();
+    QVERIFY(days->hasFocus());
+    // The calendar's own selection moves; the day does not.
+    QTest::keyClick(days, Qt::Key_Down);
+    QCOMPARE(w.calSelect->selectedDate(), today.addDays(7));
+    QDate chosen = today;
+    if (how == QLatin1String("Escape")) {
+      QTest::keyClick(days, Qt::Key_Escape);
+      QVERIFY(w.lvTimeEntries->hasFocus());  // back where it was
+    } else if (how == QLatin1String("Tab")) {
+      for (int i = 0; i < 6 && w.calSelect->isVisible(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } else if (how == QLatin1String("click")) {
+      QTest::mouseClick(w.edtReal, Qt::LeftButton);
+      QVERIFY(w.edtReal->hasFocus());
+    } else {
+      // The cell of the 15th of the month shown.
+      chosen = QDate(w.calSelect->yearShown(), w.calSelect->monthShown(), 15);
+      QModelIndex cell;
+      for (int r = 1; r < days->model()->rowCount() && !cell.isValid(); ++r)
+        for (int c = 1; c < days->model()->columnCount(); ++c) {
+          const QModelIndex i = days->model()->index(r, c);
+          if (i.data().toInt() == 15) {
+            cell = i;
+            break;
+          }
+        }
+      QVERIFY(cell.isValid());
+      const QPoint at = days->visualRect(cell).center();
+      QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseDClick(days->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseRelease(days->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QTRY_VERIFY(!w.calSelect->isVisible());
+    QCOMPARE(f.ws().dtDatum, chosen);
+    if (chosen == today) QCOMPARE(w.lblDatum->text(), label);
+    QVERIFY(w.lblDatum->text().endsWith(chosen.toString(QStringLiteral("dd.MM.yyyy"))));
+    QCOMPARE(w.lvTimeEntries->model()->rowCount(), chosen == today ? 1 : 0);
+    QCOMPARE(f.prompter.texts().join(QLatin1Char('|')), QString());
+  }
+
+  // The drop-down and the search pop-up of a chooser are as wide as the
+  // longest entry, up to the screen's width, so no entry is cut.
+  void choosersShowLongEntriesWhole_data() {
+    QTest::addColumn<bool>("search");
+    QTest::addColumn<QString>("name");
+    const QString demo = QStringLiteral("Stadtwerke – Vergabe Straßenbeleuchtung");
+    QString huge;
+    while (huge.size() < 400) huge += QStringLiteral("Vergabe Straßenbeleuchtung ");
+    QTest::newRow("drop-down") << false << demo;
+    QTest::newRow("search") << true << demo;
+    QTest::newRow("drop-down, wider than the screen") << false << huge.trimmed();
+    QTest::newRow("search, wider than the screen") << true << huge.trimmed();
+  }
+  void choosersShowLongEntriesWhole() {
+    QFETCH(bool, search);
+    QFETCH(QString, name);
+    WindowFixture f;
+    f.db.exec(QStringLiteral("INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES "
+                             "(30, 1, '2024/0030', '%1'), (31, 1, '2024/0031', 'Vergabe')")
+                  .arg(name));
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    QTest::mouseClick(w.btnNew, Qt::LeftButton);
+    w.cboxProject->setFocus();
+    for (int i = 0; i < 3 && w.cboxProject->currentText() != QLatin1String("Meier GmbH"); ++i)
+      QTest::keyClick(w.cboxProject, Qt::Key_Down);
+    QCOMPARE(w.cboxProject->currentText(), QStringLiteral("Meier GmbH"));
+    const QString longest = QStringLiteral("2024/0030 - ") + name;
+
+    QAbstractItemView* popup = nullptr;
+    w.cboxFile->setFocus();
+    if (search) {
+      QTest::keyClicks(w.cboxFile->lineEdit(), QStringLiteral("vergabe"));
+      popup = w.cboxFile->completer()->popup();
+    } else {
+      QTest::keyClick(w.cboxFile, Qt::Key_F4);
+      popup = w.cboxFile->view();
+    }
+    QTRY_VERIFY(popup->isVisible());
+    const int screenWidth = w.cboxFile->screen()->availableGeometry().width();
+    const int needed = popup->fontMetrics().horizontalAdvance(longest);
+    QVERIFY(popup->window()->width() <= screenWidth);
+    QModelIndex row;
+    for (int r = 0; r < popup->model()->rowCount(); ++r)
+      if (popup->model()->index(r, 0).data().toString() == longest) row = popup->model()->index(r, 0);
+    QVERIFY(row.isValid());
+    if (needed + 40 < screenWidth) {
+      // The whole text fits into its row.
+      QVERIFY2(popup->viewport()->width() >= needed + 4,
+               qPrintable(QStringLiteral("%1 < %2").arg(popup->viewport()->width()).arg(needed)));
+    } else {
+      QCOMPARE(popup->window()->width(), screenWidth);
+    }
+    QVERIFY(popup->window()->width() >= w.cboxFile->width());
+    // Chosen: its full text is the tooltip.
+    popup->setCurrentIndex(row);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(w.cboxFile->currentText(), longest);
+    QCOMPARE(w.cboxFile->toolTip(), longest);
+  }
+
+  // While showing, the chosen entry's text stands above the note that the form
+  // only shows; a chooser without a choice shows the note alone.
+  void chosenEntryIsTheTooltip() {
+    WindowFixture f;
+    f.db.insertEntry(1, 11, 5, -1, QStringLiteral("a"), 90, kToday);
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    clickRow(w.lvTimeEntries, 0);
+    QTRY_COMPARE(w.cboxFile->currentText(), QStringLiteral("A-12 - Mietrecht"));
+    QCOMPARE(w.cboxFile->toolTip(), QStringLiteral("A-12 - Mietrecht\n") + TReadOnlyForm::kToolTip);
+    QCOMPARE(w.cboxProject->toolTip(), QStringLiteral("Meier GmbH\n") + TReadOnlyForm::kToolTip);
+    QCOMPARE(w.cboxActivity->toolTip(), TReadOnlyForm::kToolTip);
+    QTest::mouseClick(w.btnEdit, Qt::LeftButton);
+    QCOMPARE(w.cboxFile->toolTip(), QStringLiteral("A-12 - Mietrecht"));
+    // Typed over, the text names no entry: no tooltip.
+    w.cboxFile->lineEdit()->selectAll();
+    QTest::keyClicks(w.cboxFile->lineEdit(), QStringLiteral("A-1"));
+    QCOMPARE(w.cboxFile->toolTip(), QString());
   }
 
   // No stored token: the start-up opens the login dialog. A first attempt that

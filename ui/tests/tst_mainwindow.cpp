@@ -150,10 +150,14 @@ class TestMainWindow : public QObject {
 
     QHeaderView* header = w.lvTimeEntries->horizontalHeader();
     QCOMPARE(header->count(), 8);
-    const std::array<int, 8> widths{75, 85, 85, 200, 250, 150, 150, 75};
-    for (int c = 0; c < 8; ++c) QVERIFY(header->sectionSize(c) >= widths[c]);
-    QCOMPARE(header->sectionSize(3), 200);
-    QCOMPARE(header->sectionSize(4), 250);
+    // The columns fill the list, the wide ones in the proportions 200 : 250 : 150 : 150
+    // (to the rounding of a pixel each); see tst_windowfit for all of them.
+    int total = 0;
+    for (int c = 0; c < 8; ++c) total += header->sectionSize(c);
+    QCOMPARE(total, w.lvTimeEntries->viewport()->width());
+    QVERIFY(qAbs(header->sectionSize(4) * 200 - header->sectionSize(3) * 250) <= 2 * 250);
+    QVERIFY(qAbs(header->sectionSize(5) * 200 - header->sectionSize(3) * 150) <= 2 * 200);
+    QVERIFY(qAbs(header->sectionSize(5) - header->sectionSize(6)) <= 1);
     QVERIFY(w.lvTimeEntries->showGrid());
     QCOMPARE(w.lvTimeEntries->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(w.lvTimeEntries->selectionMode(), QAbstractItemView::SingleSelection);
