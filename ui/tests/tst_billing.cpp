@@ -17,22 +17,7 @@
 using namespace kairon;
 using namespace kairon::test;
 
-namespace {
-
-void OnModal(const std::function<void(QWidget*)>& answer) {
-  auto* timer = new QTimer;
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      answer(modal);
-    }
-  });
-  timer->start();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class TestBilling : public QObject {
   Q_OBJECT

@@ -26,6 +26,7 @@
 #include "workspace/chooserfilter.h"
 #include "workspace/entryexport.h"
 
+using kairon::test::OnModal;
 using namespace kairon;
 using kairon::test::ScriptedPrompter;
 using kairon::test::TempDatabase;
@@ -90,20 +91,6 @@ QStringList Items(QComboBox* c) {
 void ClickRow(QTableView* view, int row) {
   const QRect r = view->visualRect(view->model()->index(row, 2));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-}
-
-// Runs `answer` on the next modal dialog, once it is shown.
-void OnModal(const std::function<void(QWidget*)>& answer) {
-  auto* timer = new QTimer;
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      answer(modal);
-    }
-  });
-  timer->start();
 }
 
 QByteArray FileBytes(const QString& path) {

@@ -53,19 +53,6 @@ QList<std::pair<QAbstractButton*, QAbstractButton*>> EditSavePairs(TformTMSTB& w
   return {{w.btnEdit, w.btnSave}, {w.mBtnEdit, w.mBtnSave}, {w.sBtnEdit, w.SBtnSave}};
 }
 
-void OnModal(const std::function<void(QWidget*)>& answer) {
-  auto* timer = new QTimer;
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      answer(modal);
-    }
-  });
-  timer->start();
-}
-
 }  // namespace
 
 class TestNothingLost : public QObject {

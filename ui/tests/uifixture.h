@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "common/global.h"
@@ -80,6 +82,20 @@ inline QString commandStates(TformTMSTB& w) {
 
 inline int entryCount(WindowFixture& f) {
   return f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM tblTimeEntries")).toInt();
+}
+
+// Runs `answer` on the next modal dialog, once it is shown.
+inline void OnModal(const std::function<void(QWidget*)>& answer) {
+  auto* timer = new QTimer;
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      answer(modal);
+    }
+  });
+  timer->start();
 }
 
 inline void clickRow(QTableView* view, int row) {
