@@ -67,8 +67,10 @@ TColumnFit::TColumnFit(QTableView* view, QVector<int> weights, QVector<int> mini
   header->setSectionResizeMode(QHeaderView::Interactive);
   connect(header, &QHeaderView::sectionResized, this,
           [this](int column, int, int newSize) { sectionResized(column, newSize); });
-  view_->viewport()->installEventFilter(this);
-  header->viewport()->installEventFilter(this);
+  viewport_ = view_->viewport();
+  headerViewport_ = header->viewport();
+  viewport_->installEventFilter(this);
+  headerViewport_->installEventFilter(this);
   fit();
 }
 
@@ -90,10 +92,9 @@ void TColumnFit::sectionResized(int column, int newSize) {
 }
 
 bool TColumnFit::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+  if (watched == viewport_ && event->type() == QEvent::Resize) {
     fit();
-  } else if (watched == view_->horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease &&
-             userChanged_) {
+  } else if (watched == headerViewport_ && event->type() == QEvent::MouseButtonRelease && userChanged_) {
     // Once the header has ended the drag, the other columns share the rest.
     QMetaObject::invokeMethod(this, &TColumnFit::fit, Qt::QueuedConnection);
   }

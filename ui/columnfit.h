@@ -38,6 +38,10 @@ class TColumnFit : public QObject {
   void sectionResized(int column, int newSize);
 
   QTableView* view_;
+  // The two widgets watched, compared by address only: while the view goes,
+  // events reach the filter when asking the view for them is no longer safe.
+  QObject* viewport_ = nullptr;
+  QObject* headerViewport_ = nullptr;
   QVector<int> weights_;
   QVector<int> minimums_;
   QVector<int> userWidths_;
