@@ -106,7 +106,7 @@ void TEntryPanel::createCalendar() {
   calSelect->hide();
   // The focus moving on to another control of the window closes it; a message
   // box, another window or the calendar's own month menu does not.
-  connect(qApp, &QApplication::focusChanged, calSelect, [this](QWidget* old, QWidget* now) {
+  calendarFocus_ = connect(qApp, &QApplication::focusChanged, calSelect, [this](QWidget* old, QWidget* now) {
     if (calSelect->isVisible() && isCalendarPart(old) && now && !isCalendarPart(now) && now->window() == window())
       hideCalendar();
   });

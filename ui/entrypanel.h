@@ -39,6 +39,9 @@ class TEntryPanel : public QWidget {
  public:
   // The choosers display the workspace's pick lists.
   TEntryPanel(const TMainActions& actions, TimeWorkspace& ws, QWidget* parent);
+  // The application's focus changes while the child widgets go must not reach
+  // the calendar's handler of a panel already half destroyed.
+  ~TEntryPanel() override { QObject::disconnect(calendarFocus_); }
 
   // Buttons that show an action and run it when clicked: btnNew, btnEdit,
   // btnCancel, btnSave.
@@ -114,6 +117,7 @@ class TEntryPanel : public QWidget {
   QGroupBox* pnlStart = nullptr;
 
  private:
+  QMetaObject::Connection calendarFocus_;
   // The day strip's controls above the form (daystrip.cpp).
   void createDayStrip();
   // Right of checkShowAll, up to the strip's right end; empty until the first week (daystrip.cpp).
