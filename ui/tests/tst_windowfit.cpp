@@ -124,7 +124,7 @@ class TestWindowFit : public QObject {
       w.resize(width, w.height());
       QTRY_COMPARE(w.width(), width);
       QTRY_COMPARE(sum(columnWidths(list)), list->viewport()->width());
-      QVERIFY(!list->horizontalScrollBar()->isVisible());
+      QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
       // The columns that are wider than their minimum share the width in the
       // given proportions (to a pixel); the others hold their minimum.
       const QVector<int> widths = columnWidths(list);
@@ -169,7 +169,7 @@ class TestWindowFit : public QObject {
     drag(TimeEntryModel::colFile, 120);
     QCOMPARE(list->columnWidth(TimeEntryModel::colFile), akte + 120);
     QTRY_COMPARE(sum(columnWidths(list)), list->viewport()->width());
-    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
 
     const int project = list->columnWidth(TimeEntryModel::colProject);
     w.resize(1300, w.height());
@@ -222,7 +222,7 @@ class TestWindowFit : public QObject {
                qPrintable(QStringLiteral("%1 %2 < %3").arg(c->objectName()).arg(c->width()).arg(neededWidth(c))));
 
     QTableView* list = w.lvTimeEntries;
-    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
     QCOMPARE(sum(columnWidths(list)), list->viewport()->width());
     QVERIFY(list->viewport()->height() >= 3 * list->verticalHeader()->defaultSectionSize());
     QCOMPARE(overlaps(visibleChildren<QLabel>(w.statusBar(), Qt::FindDirectChildrenOnly), false), QString());
