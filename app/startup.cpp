@@ -171,7 +171,7 @@ void Startup::runStartupStep() {
   ws_.RefreshEntryList();
   // An upload whose outcome stayed open (the program ended during it) shows in
   // the status bar and the list; the next "Übertragen" asks about it.
-  ShowOpenUpload(ws_);
+  ShowOpenUpload(ws_, OpenUploadCheck::AtStartUp);
   ws_.view().setStartPanelVisible(false);
   ws_.view().showRibbonPage(1);
   state_ = State::Ready;

@@ -30,11 +30,23 @@ class OpenUploadDisplay {
   TimeWorkspace& ws_;
 };
 
-// Clearing is best effort: a row left behind names entries that are sent by
-// then, and those are dropped when it is next read.
-void ClearOpenUpload(UploadPendingRow& row) {
+// Settling is best effort: a row left behind names entries that are sent by
+// then, and those are dropped when it is next read; one that still names
+// settled unsent entries asks once more, which sends nothing twice.
+void KeepOpenUpload(UploadPendingRow& row, const QDateTime& when, const QList<qint64>& ids) {
   try {
-    row.clear();
+    row.keep(when, ids);
+  } catch (const std::exception&) {
+  }
+}
+
+// The outcome of this upload is known: its entries leave the row, those of
+// an earlier open upload that did not go out with it stay.
+void SettleThisUpload(UploadPendingRow& row, const QList<qint64>& ids) {
+  try {
+    const UploadPendingRow::Reading reading = row.read();
+    if (reading.state != UploadPendingRow::State::Pending) return;
+    KeepOpenUpload(row, reading.upload.when, WithoutIds(reading.upload.ids, ids));
   } catch (const std::exception&) {
   }
 }
@@ -51,14 +63,18 @@ bool TServerSync::SettleOpenUpload() {
     return true;
   }
   if (reading.state != UploadPendingRow::State::Pending) return true;
-  // Entries sent, deleted or locked meanwhile are dropped silently.
-  const QList<qint64> open = row.stillUnsent(reading.upload.ids);
+  const QDateTime first = reading.upload.when;
+  // Entries sent meanwhile leave the row. Locked or deleted ones stay in it
+  // without a question: unlocked, or brought back by an undo, they are asked
+  // about before they go out.
+  const QList<qint64> kept = row.notSent(reading.upload.ids);
+  const QList<qint64> open = row.stillUnsent(kept);
   if (open.isEmpty()) {
-    ClearOpenUpload(row);
+    if (kept != reading.upload.ids) KeepOpenUpload(row, first, kept);
     return true;
   }
-  if (open != reading.upload.ids) row.write({reading.upload.when, open});
-  const QDateTime when = reading.upload.when.toLocalTime();
+  if (kept != reading.upload.ids) row.keep(first, kept);
+  const QDateTime when = first.toLocalTime();
   const int choice = prompter.choose(
       QStringLiteral("Bei der Übertragung am ") + when.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" um ") +
           when.toString(QStringLiteral("hh:mm")) + QStringLiteral(" blieb offen, ob der Server ") +
@@ -67,21 +83,25 @@ bool TServerSync::SettleOpenUpload() {
       {QStringLiteral("Erneut senden"), QStringLiteral("Als übertragen markieren"), QStringLiteral("Abbrechen")});
   switch (choice) {
     case 0:
-      // They go into this upload as usual.
-      ClearOpenUpload(row);
+      // They go into this upload as usual; it remembers them itself.
+      KeepOpenUpload(row, first, WithoutIds(kept, open));
       return true;
-    case 1:
+    case 1: {
+      QList<qint64> marked;
       for (qint64 id : open) {
         try {
           dm.scriptAction(QStringLiteral("UPDATE tblTimeEntries SET import_yn = 1 WHERE id = ") + QString::number(id));
+          marked << id;
         } catch (const DatabaseError&) {
           prompter.showPlain(QStringLiteral("ID= ") + QString::number(id) +
                              QStringLiteral(" konnte nicht gespeichert werden!"));
         }
       }
-      ClearOpenUpload(row);
+      // One that could not be marked stays open and is asked about again.
+      KeepOpenUpload(row, first, WithoutIds(kept, marked));
       ws_.RefreshEntryList();
       return true;
+    }
     default:
       return false;
   }
@@ -131,11 +151,18 @@ void TServerSync::actTransmitExecute() {
 
   // What goes out is remembered, committed, before the request starts: should
   // no usable answer come back, the next upload asks before sending it again.
+  // Entries of an earlier open upload that are locked or deleted stay in the
+  // row beside this upload's; the row keeps the later time, as the question
+  // names the last upload that left anything open.
   UploadPendingRow openUpload(dm);
+  QList<qint64> sending;
+  for (const QString& id : std::as_const(lbExportID)) sending << id.toLongLong();
   {
-    PendingUpload upload{QDateTime::currentDateTimeUtc(), {}};
-    for (const QString& id : std::as_const(lbExportID)) upload.ids << id.toLongLong();
+    PendingUpload upload{QDateTime::currentDateTimeUtc(), sending};
     try {
+      const UploadPendingRow::Reading earlier = openUpload.read();
+      if (earlier.state == UploadPendingRow::State::Pending)
+        upload.ids += WithoutIds(earlier.upload.ids, sending);
       openUpload.write(upload);
     } catch (const DatabaseError&) {
       throw CommandError(kCannotRemember);
@@ -150,7 +177,7 @@ void TServerSync::actTransmitExecute() {
                         {QStringLiteral("Zeiteinträge werden übertragen ..."), RequestProgress::Shown::Sent, true});
   if (!posted.ok) {
     // Not all of the body went out: the server cannot have the entries.
-    if (!posted.bodySent) ClearOpenUpload(openUpload);
+    if (!posted.bodySent) SettleThisUpload(openUpload, sending);
     // Cancelled or timed out after the server had everything: it may have
     // stored the entries. They stay pending and are offered again.
     if ((posted.cancelled || posted.timedOut) && posted.bodySent)
@@ -251,7 +278,7 @@ void TServerSync::actTransmitExecute() {
   lbExportID.clear();
   lbExportError.clear();
   // The outcome is known now, except for a server error without a failure list.
-  if (!(reply.failed() && !haveFailureList)) ClearOpenUpload(openUpload);
+  if (!(reply.failed() && !haveFailureList)) SettleThisUpload(openUpload, sending);
 
   prompter.showInfo(QStringLiteral("Übertragung abgeschlossen!") + summary);
   ws_.RefreshEntryList();

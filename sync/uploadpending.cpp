@@ -71,13 +71,16 @@ void UploadPendingRow::clear() {
     dm_.scriptAction(QStringLiteral("DELETE FROM tblConfig WHERE fielddesc = ") + SqlText(kRow));
 }
 
-QList<qint64> UploadPendingRow::stillUnsent(const QList<qint64>& ids) const {
+namespace {
+
+// The ids are checked whole numbers (Parse, or ids the program read from the
+// file), never text from elsewhere.
+QList<qint64> IdsWhere(TDataModuleMain& dm, const QString& condition, const QList<qint64>& ids) {
   if (ids.isEmpty()) return {};
   QStringList list;
   for (qint64 id : ids) list << QString::number(id);
-  // The ids are checked whole numbers (Parse), never text from elsewhere.
-  TQuery q(dm_, QStringLiteral("SELECT id FROM tblTimeEntries WHERE import_yn = 0 AND locked = 0 AND id IN (") +
-                    list.join(QLatin1Char(',')) + QLatin1Char(')'));
+  TQuery q(dm, QStringLiteral("SELECT id FROM tblTimeEntries WHERE ") + condition + QStringLiteral(" id IN (") +
+                   list.join(QLatin1Char(',')) + QLatin1Char(')'));
   q.Open();
   QSet<qint64> found;
   for (; !q.Eof(); q.Next()) found.insert(q.asInteger(QStringLiteral("id")));
@@ -88,12 +91,42 @@ QList<qint64> UploadPendingRow::stillUnsent(const QList<qint64>& ids) const {
   return out;
 }
 
+}  // namespace
+
+QList<qint64> UploadPendingRow::stillUnsent(const QList<qint64>& ids) const {
+  return IdsWhere(dm_, QStringLiteral("import_yn = 0 AND locked = 0 AND"), ids);
+}
+
+QList<qint64> UploadPendingRow::present(const QList<qint64>& ids) const {
+  return IdsWhere(dm_, QString(), ids);
+}
+
+QList<qint64> UploadPendingRow::notSent(const QList<qint64>& ids) const {
+  const QList<qint64> sent = IdsWhere(dm_, QStringLiteral("import_yn <> 0 AND"), ids);
+  return WithoutIds(ids, sent);
+}
+
+void UploadPendingRow::keep(const QDateTime& when, const QList<qint64>& ids) {
+  if (ids.isEmpty())
+    clear();
+  else
+    write({when, ids});
+}
+
+QList<qint64> WithoutIds(const QList<qint64>& ids, const QList<qint64>& gone) {
+  const QSet<qint64> drop(gone.begin(), gone.end());
+  QList<qint64> out;
+  for (qint64 id : ids)
+    if (!drop.contains(id)) out << id;
+  return out;
+}
+
 QString OpenUploadText(qsizetype n) {
   return QStringLiteral("Übertragung offen: %1 Zeiteinträge").arg(n);
 }
 
-void ShowOpenUpload(TimeWorkspace& ws) {
-  QList<qint64> open;
+void ShowOpenUpload(TimeWorkspace& ws, OpenUploadCheck check) {
+  QList<qint64> open, kept;
   try {
     UploadPendingRow row(ws.dataModule());
     const UploadPendingRow::Reading reading = row.read();
@@ -101,14 +134,17 @@ void ShowOpenUpload(TimeWorkspace& ws) {
       ws.view().showStatusNote(kDamagedOpenUpload);
       row.clear();
     } else if (reading.state == UploadPendingRow::State::Pending) {
-      open = row.stillUnsent(reading.upload.ids);
+      kept = row.notSent(reading.upload.ids);
+      if (check == OpenUploadCheck::AtStartUp) kept = row.present(kept);
       // Nothing of it left to settle: the row has done its work.
-      if (open.isEmpty()) row.clear();
+      if (kept != reading.upload.ids) row.keep(reading.upload.when, kept);
+      open = row.stillUnsent(kept);
     }
   } catch (const std::exception&) {
     // A file that cannot be read shows its problem with the next command.
   }
-  ws.lvTimeEntries.setOpenUpload(QSet<qint64>(open.begin(), open.end()));
+  // A locked entry of it is marked too: unlocked, it is asked about again.
+  ws.lvTimeEntries.setOpenUpload(QSet<qint64>(kept.begin(), kept.end()));
   ws.view().setStatusOpenUpload(open.isEmpty() ? QString() : OpenUploadText(open.size()));
 }
 

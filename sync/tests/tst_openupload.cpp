@@ -192,8 +192,10 @@ class TestOpenUpload : public QObject {
     }
   }
 
-  // Entries sent, deleted or locked meanwhile are dropped from the row silently.
-  void droppedFromTheRow() {
+  // Entries sent meanwhile leave the row silently. Locked and deleted ones are
+  // not asked about but stay in it: unlocked, or brought back by an undo, they
+  // are asked about again. Only at start-up do gone entries leave it.
+  void sentLeaveLockedAndDeletedStay() {
     Desk d;
     const qint64 c = d.db.insertEntry(12, 345, 2, 3, QStringLiteral("x"), 5, QStringLiteral("2026-01-07"));
     const qint64 e = d.db.insertEntry(12, 345, 2, 3, QStringLiteral("y"), 5, QStringLiteral("2026-01-07"));
@@ -203,17 +205,65 @@ class TestOpenUpload : public QObject {
     d.db.exec(QStringLiteral("UPDATE tblTimeEntries SET import_yn = 1 WHERE id = %1").arg(e));
     ShowOpenUpload(d.ws);
     QCOMPARE(d.view.statusOpenUpload, QStringLiteral("Übertragung offen: 1 Zeiteinträge"));
+    QCOMPARE(d.rowIds(), (QList<qint64>{d.a, d.b, c}));
     d.prompter.choices = {Cancel};
     d.upload();
     QCOMPARE(d.prompter.texts(), QStringList{d.question(1)});
-    QCOMPARE(d.rowIds(), QList<qint64>{d.a});
-    // Once nothing of it is unsent, it goes without a word.
+    QCOMPARE(d.rowIds(), (QList<qint64>{d.a, d.b, c}));
+
+    // With the open one sent, nothing is asked and nothing shown; the locked
+    // and the deleted entry are still remembered.
     d.db.exec(QStringLiteral("UPDATE tblTimeEntries SET import_yn = 1 WHERE id = %1").arg(d.a));
     d.prompter.clear();
     ShowOpenUpload(d.ws);
     QCOMPARE(d.view.statusOpenUpload, QString());
+    QCOMPARE(d.rowIds(), (QList<qint64>{d.b, c}));
+
+    // Unlocked, the entry is asked about before it goes out again.
+    d.db.exec(QStringLiteral("UPDATE tblTimeEntries SET locked = 0 WHERE id = %1").arg(c));
+    const int requests = d.server.requests().size();
+    d.prompter.choices = {Cancel};
+    d.upload();
+    QCOMPARE(d.prompter.texts(), QStringList{d.question(1)});
+    QCOMPARE(d.server.requests().size(), requests);
+
+    // Settled by "Erneut senden" and accepted: only the deleted one is left,
+    // and the next start lets it go.
+    d.prompter.clear();
+    d.prompter.choices = {Resend};
+    d.prompter.answers = {true};
+    d.reply(kAccepted);
+    QCOMPARE(d.upload(), QString());
+    QCOMPARE(d.server.requests().size(), requests + 1);
+    QCOMPARE(d.rowIds(), QList<qint64>{d.b});
+    ShowOpenUpload(d.ws, OpenUploadCheck::AtStartUp);
     QCOMPARE(d.row(), QString());
-    QCOMPARE(d.prompter.texts(), QStringList());
+    QCOMPARE(d.view.statusOpenUpload, QString());
+  }
+
+  // An upload started while entries of an earlier one are locked keeps them
+  // in the row beside its own, and drops only its own once it knows the outcome.
+  void laterUploadKeepsEarlierLockedEntries() {
+    Desk d;
+    const qint64 c = d.db.insertEntry(12, 345, 2, 3, QStringLiteral("x"), 5, QStringLiteral("2026-01-07"));
+    UploadPendingRow(d.db.dm()).write({QDateTime(QDate(2026, 12, 1), QTime(9, 5), Qt::UTC), {c}});
+    d.db.exec(QStringLiteral("UPDATE tblTimeEntries SET locked = 1 WHERE id = %1").arg(c));
+    d.prompter.answers = {true};
+    d.reply(kAccepted);
+    QCOMPARE(d.upload(), QString());
+    QCOMPARE(d.prompter.texts(Kind::Choice), QStringList());
+    QCOMPARE(d.rowIds(), QList<qint64>{c});
+    QCOMPARE(d.pending(), QList<qint64>{c});
+    d.db.exec(QStringLiteral("UPDATE tblTimeEntries SET locked = 0 WHERE id = %1").arg(c));
+    d.prompter.clear();
+    d.prompter.choices = {MarkSent};
+    const int requests = d.server.requests().size();
+    const QString question = d.question(1);
+    QCOMPARE(d.upload(), QStringLiteral("Es sind zurzeit keine Zeiteinträge zum Übertragen vorhanden!"));
+    QCOMPARE(d.prompter.texts(Kind::Choice), QStringList{question});
+    QCOMPARE(d.server.requests().size(), requests);
+    QCOMPARE(d.row(), QString());
+    QCOMPARE(d.db.scalar(QStringLiteral("SELECT import_yn FROM tblTimeEntries WHERE id = %1").arg(c)).toInt(), 1);
   }
 
   // A damaged row is reported once in the status bar, cleared, and never stops an upload.
