@@ -120,6 +120,16 @@ class TestProperty : public QObject {
     // file and saving it unchanged dropped the case file.
     QTest::newRow("case file of the project shown before")
         << QStringLiteral("RowClick(0); New; ChooseFile(0); Save(Ja); RowClick(0); Edit; Save(Ja)");
+    // An entry of an upload left open was dropped from the open upload while
+    // it was deleted or locked; brought back by "Rückgängig" or unlocked, it
+    // went out again with the next upload, which asked nothing about it. The
+    // third row, without undo, was written by hand after the other two.
+    QTest::newRow("open entry deleted, then undone") << QStringLiteral(
+        "Upload(Ja, error); Delete(1, Ja); Upload(Ja, dropped, later); Undo; Upload(Ja, rejected [], mark)");
+    QTest::newRow("open entry locked, then undone")
+        << QStringLiteral("Upload(Ja, dropped); Lock(1); Upload(Ja, accepted); Undo; Upload(Ja, cut off)");
+    QTest::newRow("open entry locked and unlocked")
+        << QStringLiteral("Upload(Ja, cut off); Lock(1); Upload(Ja, accepted); Lock(1); Upload(Ja, accepted)");
   }
   void counterexamples() {
     QFETCH(QString, sequence);
