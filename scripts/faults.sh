@@ -40,8 +40,9 @@ ctest --test-dir "$build_dir" -L faults --output-on-failure -j "$jobs"
 echo "== kill loop: $kills kills per case"
 KAIRON_KILL_ROUNDS="$kills" "$build_dir/tests/faults/test_faults_kill"
 
-# 4000 sequences of up to 100 steps, about two minutes (the normal run: 200
-# of up to 60), with room beyond QtTest's five minutes for a slow machine and
+# 4000 sequences of up to 100 steps for each of the two walks (every step, the
+# list's commands), about seven minutes (the normal run: 200 of up to 60 and 150
+# of up to 40), with room beyond QtTest's five minutes for a slow machine and
 # the shrinking after a failure. A failure prints the shrunk sequence; keep it
 # as a row of TestProperty::counterexamples.
 # A fixed seed by default, so a run that passed here passes everywhere;

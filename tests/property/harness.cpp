@@ -1,5 +1,10 @@
 #include "tests/property/harness.h"
 
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
 #include <algorithm>
 #include <set>
 
@@ -53,6 +58,8 @@ const QStringList kColumnNames{QStringLiteral("id"),
                                QStringLiteral("str_invoice_time"),
                                QStringLiteral("locked")};
 const QString kNull = QStringLiteral("NULL");
+const QString kSentSince =
+    QStringLiteral("Der Zeiteintrag wurde inzwischen übertragen und kann nicht mehr geändert werden!");
 const QString kNoValue = QStringLiteral("-----");
 
 QString CellText(const QVariant& v) {
@@ -139,9 +146,42 @@ QByteArray UploadReply(const Step& s) {
       return R"({"error":)" + failed + R"(,"data":{"r":0,"ok":0,"bad":1,"f":)" + PositionsJson(s.positions) + "}}";
     case Reply::ErrorNoList:
     case Reply::CutOff:
+    case Reply::Dropped:
       break;
   }
   return R"({"error":)" + failed + R"(,"data":{"r":0,"ok":0,"bad":1}})";
+}
+
+// The entries an upload's request carried: the array in its form field "json".
+std::optional<QJsonArray> SentEntries(const QByteArray& body) {
+  for (const QByteArray& pair : body.split('&')) {
+    if (!pair.startsWith("json=")) continue;
+    QJsonParseError error{};
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray::fromPercentEncoding(QByteArray(pair.mid(5)).replace('+', ' ')), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;
+    return doc.array();
+  }
+  return std::nullopt;
+}
+
+// What an upload sends of an entry.
+QJsonObject SentObject(const QStringList& r) {
+  return QJsonObject{{QStringLiteral("real"), r[cReal].toLongLong()},
+                     {QStringLiteral("invoice"), r[cInvoice].toLongLong()},
+                     {QStringLiteral("project"), r[cProject].toLongLong()},
+                     {QStringLiteral("file"), r[cFile].toLongLong()},
+                     {QStringLiteral("activity"), r[cActivityId].toLongLong()},
+                     {QStringLiteral("practice_group"), r[cGroup].toLongLong()},
+                     {QStringLiteral("note"), FormText(r[cActivity])},
+                     {QStringLiteral("note_add"), FormText(r[cNote])},
+                     {QStringLiteral("date"), r[cTime]}};
+}
+
+QString IdsText(const QList<qint64>& ids) {
+  QStringList parts;
+  for (const qint64 id : ids) parts << QString::number(id);
+  return parts.join(QLatin1Char(','));
 }
 
 }  // namespace
@@ -266,8 +306,16 @@ void Harness::serverAnswers(const Step& s) {
       return;
     case Op::Upload:
       if (s.reply == Reply::CutOff) {
+        // The user cancels once the server holds the whole body.
         server_->setDefault(LoopbackServer::Silent());
-        busy_.cancelAfterMs = 60;
+        busy_.during = [this, seen = server_->requests().size()] {
+          QElapsedTimer waited;
+          waited.start();
+          while (server_->requests().size() == seen && waited.elapsed() < 5000) QThread::msleep(2);
+        };
+        busy_.cancelAfterMs = 0;
+      } else if (s.reply == Reply::Dropped) {
+        server_->setDefault(LoopbackServer::Response{QByteArray(), false});
       } else {
         server_->setDefault(LoopbackServer::Reply(UploadReply(s)));
       }
@@ -355,6 +403,160 @@ QList<qint64> Harness::uploadSelection() const {
     if (complete && r[cLocked] == QLatin1String("0") && r[cImport] == QLatin1String("0")) out << it.key();
   }
   return out;
+}
+
+// Of the given ids, those whose entries are there, unsent and not locked.
+QList<qint64> Harness::stillUnsent(const QList<qint64>& ids) const {
+  QList<qint64> out;
+  for (const qint64 id : ids) {
+    const auto it = model_.constFind(id);
+    if (it != model_.constEnd() && (*it)[cImport] == QLatin1String("0") && (*it)[cLocked] == QLatin1String("0"))
+      out << id;
+  }
+  return out;
+}
+
+// A change the program must keep for "Rückgängig"; it drops the changes undone.
+void Harness::remember(qint64 id, const std::optional<Row>& before, const std::optional<Row>& after) {
+  undo_.erase(undo_.begin() + undoIndex_, undo_.end());
+  undo_.append({id, before, after});
+  undoIndex_ = undo_.size();
+}
+
+// "Rückgängig" or "Wiederholen" in the list's mode: the entry goes back to
+// what it held before the change, or forward to what it held after; a change
+// whose entry has been sent since is refused with an error box and dropped.
+QString Harness::undoStep(bool redo, qsizetype boxes, QString* why) {
+  QStringList errors;
+  for (qsizetype i = boxes; i < prompter_.shown.size(); ++i)
+    if (prompter_.shown[i].kind != ScriptedPrompter::Kind::Info) errors << prompter_.shown[i].text;
+  const QString step = redo ? QStringLiteral("Wiederholen") : QStringLiteral("Rückgängig");
+  const qsizetype at = redo ? undoIndex_ : undoIndex_ - 1;
+  if (at < 0 || at >= undo_.size()) {
+    if (!errors.isEmpty()) return step + QStringLiteral(" with nothing to do showed: ") + errors.join(QLatin1Char('|'));
+    return {};
+  }
+  const Change change = undo_[at];
+  if (model_.contains(change.id) && model_[change.id][cImport] != QLatin1String("0")) {
+    undo_.removeAt(at);
+    if (!redo) --undoIndex_;
+    if (errors != QStringList{kSentSince})
+      return step + QStringLiteral(" of a change to entry %1, sent since, showed [%2] instead of the refusal")
+                        .arg(change.id)
+                        .arg(errors.join(QLatin1Char('|')));
+    *why = QStringLiteral(" (%1 of a change to entry %2 refused: sent since)").arg(step).arg(change.id);
+    return {};
+  }
+  if (!errors.isEmpty()) return step + QStringLiteral(" showed: ") + errors.join(QLatin1Char('|'));
+  const std::optional<Row>& target = redo ? change.after : change.before;
+  if (target)
+    model_[change.id] = *target;
+  else
+    model_.remove(change.id);
+  undoIndex_ += redo ? 1 : -1;
+  *why = QStringLiteral(" (%1 of a change to entry %2)").arg(step).arg(change.id);
+  return {};
+}
+
+// "Übertragen" in the list's mode. An upload left open is settled first: the
+// step's answer sends its entries again, marks them as sent, or stops. What
+// went out is read from the server's record, each entry of the body matched to
+// the entry holding its values; no entry whose outcome is unknown may be in it
+// unless the answer was "Erneut senden" to a question that counted it.
+QString Harness::uploadStep(const Step& s, qsizetype requests, qsizetype boxes) {
+  const QMap<qint64, Row> before = model_;
+  const QList<qint64> open = pendingRow_ ? stillUnsent(*pendingRow_) : QList<qint64>();
+  QStringList questions;
+  for (qsizetype i = boxes; i < prompter_.shown.size(); ++i)
+    if (prompter_.shown[i].kind == ScriptedPrompter::Kind::Choice) questions << prompter_.shown[i].text;
+  if (open.isEmpty() && !questions.isEmpty())
+    return QStringLiteral("asked about an open upload with none open: ") + questions.join(QLatin1Char('|'));
+  if (!open.isEmpty() && questions.size() != 1)
+    return QStringLiteral("asked %1 times about the open upload of [%2]").arg(questions.size()).arg(IdsText(open));
+  if (!open.isEmpty() &&
+      !questions[0].contains(QStringLiteral(" ob der Server %1 Zeiteinträge erhalten hat").arg(open.size())))
+    return QStringLiteral("the question about the open upload of [%1] reads: %2").arg(IdsText(open), questions[0]);
+
+  // The entries that must not go out now, and the answer that kept them back.
+  QSet<qint64> forbidden = unknown_;
+  QString answer;
+  if (open.isEmpty()) {
+    // Nothing in the row is unsent any more: it goes.
+    pendingRow_.reset();
+  } else {
+    switch (s.open) {
+      case Step::Open::Again:
+        for (const qint64 id : open) {
+          forbidden.remove(id);
+          unknown_.remove(id);
+        }
+        pendingRow_.reset();
+        break;
+      case Step::Open::Mark:
+        answer = QStringLiteral("the answer was \"Als übertragen markieren\"");
+        for (const qint64 id : open) {
+          model_[id][cImport] = QStringLiteral("1");
+          unknown_.remove(id);
+        }
+        pendingRow_.reset();
+        break;
+      case Step::Open::Later:
+        answer = QStringLiteral("the answer was \"Abbrechen\"");
+        pendingRow_ = open;
+        break;
+    }
+  }
+  const bool stopped = !open.isEmpty() && s.open == Step::Open::Later;
+  const QList<qint64> selection = stopped ? QList<qint64>() : uploadSelection();
+  const bool sends = !selection.isEmpty() && s.yes;
+
+  const QList<LoopbackServer::Request> all = server_->requests();
+  if (all.size() - requests > 1) return QStringLiteral("%1 requests went out").arg(all.size() - requests);
+  QList<qint64> sent;
+  if (all.size() > requests) {
+    const std::optional<QJsonArray> objects = SentEntries(all.last().body);
+    if (!objects)
+      return QStringLiteral("the request carries no array of entries: ") + QString::fromUtf8(all.last().body.left(300));
+    for (qsizetype i = 0; i < objects->size(); ++i) {
+      const QJsonObject o = (*objects)[i].toObject();
+      qint64 id = 0;
+      if (i < selection.size() && o == SentObject(model_[selection[i]])) {
+        id = selection[i];
+      } else {
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+          if (o == SentObject(*it) && (id == 0 || forbidden.contains(it.key()))) id = it.key();
+      }
+      sent << id;
+    }
+  }
+  for (const qint64 id : std::as_const(sent))
+    if (forbidden.contains(id))
+      return QStringLiteral("entry %1, whose earlier upload had no known outcome, went out again, but %2")
+          .arg(id)
+          .arg(open.contains(id) ? answer
+               : open.isEmpty()  ? QStringLiteral("nothing was asked")
+                                 : QStringLiteral("the question did not count it"));
+  if (stopped && all.size() > requests) return QStringLiteral("a request went out after \"Abbrechen\"");
+  if (sent != (sends ? selection : QList<qint64>()))
+    return QStringLiteral("the upload sent [%1] (0: no entry of the file) but should send [%2]")
+        .arg(IdsText(sent), sends ? IdsText(selection) : QString());
+
+  if (sends) {
+    // Remembered before the request; a usable answer settles it.
+    pendingRow_ = selection;
+    if (s.reply == Reply::Accepted || s.reply == Reply::Rejected || s.reply == Reply::Error) {
+      std::set<qint64> marked(selection.begin(), selection.end());
+      for (const int p : s.positions)
+        if (p >= 0 && p < selection.size()) marked.erase(selection[p]);
+      for (const qint64 id : marked) model_[id][cImport] = QStringLiteral("1");
+      pendingRow_.reset();
+    } else {
+      for (const qint64 id : selection) unknown_.insert(id);
+    }
+  }
+  // However the command ends, a row that names nothing unsent any more goes.
+  if (pendingRow_ && stillUnsent(*pendingRow_).isEmpty()) pendingRow_.reset();
+  return {};
 }
 
 // Runs the step as the window runs it; answers whether it ran "Speichern",
@@ -460,6 +662,12 @@ bool Harness::execute(const Step& s, Form* saved) {
     case Op::Upload:
       runCommand([&] { sync_->actTransmitExecute(); });
       break;
+    case Op::Undo:
+      runCommand([&] { ws_->actUndoExecute(); });
+      break;
+    case Op::Redo:
+      runCommand([&] { ws_->actRedoExecute(); });
+      break;
   }
   return false;
 }
@@ -487,15 +695,13 @@ QString Harness::step(const Step& s) {
   // The step's answer was given, and it was "Ja".
   const bool answeredJa = s.yes && prompter_.answers.isEmpty();
   bool asked = false;
-  bool choiceAsked = false;
-  for (qsizetype i = boxes; i < prompter_.shown.size(); ++i) {
+  for (qsizetype i = boxes; i < prompter_.shown.size(); ++i)
     asked = asked || prompter_.shown[i].kind == ScriptedPrompter::Kind::Confirm;
-    choiceAsked = choiceAsked || prompter_.shown[i].kind == ScriptedPrompter::Kind::Choice;
-  }
   const QString unasked = asked ? QStringLiteral("after \"Nein\"") : QStringLiteral("without asking");
   prompter_.answers.clear();
   prompter_.choices.clear();
   busy_.cancelAfterMs = -1;
+  busy_.during = nullptr;
 
   // What the file must hold now, and why it must not have changed.
   QString why;
@@ -507,7 +713,9 @@ QString Harness::step(const Step& s) {
         r[cId] = QString::number(nextId_);
         r[cImport] = QStringLiteral("0");
         r[cLocked] = QStringLiteral("0");
-        model_[nextId_++] = rowOf(saved, r, day);
+        model_[nextId_] = rowOf(saved, r, day);
+        remember(nextId_, std::nullopt, model_[nextId_]);
+        ++nextId_;
       } else if (mode == wmEdit && model_.contains(entry)) {
         // An edit stores what the form showed; moving it to another day takes a "Ja".
         const bool moves = model_[entry][cTime] != DayText(day);
@@ -517,44 +725,38 @@ QString Harness::step(const Step& s) {
           why = QStringLiteral(" (entry %1 was sent already)").arg(entry);
         else if (moves && !answeredJa)
           why = QStringLiteral(" (a move to another day, %1)").arg(unasked);
-        else
-          model_[entry] = rowOf(saved, model_[entry], day);
+        else {
+          const Row old = model_[entry];
+          model_[entry] = rowOf(saved, old, day);
+          remember(entry, old, model_[entry]);
+        }
       }
       break;
     case Op::Delete:
-      if (answeredJa && mode == wmShow) model_.remove(rowId);
+      if (answeredJa && mode == wmShow && model_.contains(rowId)) {
+        remember(rowId, model_[rowId], std::nullopt);
+        model_.remove(rowId);
+      }
       break;
     case Op::Lock:
-      if (mode == wmShow && model_.contains(rowId))
-        model_[rowId][cLocked] =
-            model_[rowId][cLocked] == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
-      break;
-    case Op::Upload: {
-      if (mode != wmShow) break;
-      // An upload whose outcome stayed open is settled first: its entries are
-      // marked only when the user says they arrived.
-      QList<qint64> open;
-      for (const qint64 id : std::as_const(openUpload_))
-        if (model_.contains(id) && model_[id][cImport] == QLatin1String("0") &&
-            model_[id][cLocked] == QLatin1String("0"))
-          open << id;
-      if (choiceAsked && s.open == Step::Open::Mark)
-        for (const qint64 id : std::as_const(open)) model_[id][cImport] = QStringLiteral("1");
-      if (open.isEmpty() || (choiceAsked && s.open != Step::Open::Later)) openUpload_.clear();
-      if (server_->requests().size() == requests) break;
-      const QList<qint64> sent = uploadSelection();
-      std::set<qint64> marked;
-      if (s.reply == Reply::Accepted || s.reply == Reply::Rejected || s.reply == Reply::Error) {
-        marked.insert(sent.begin(), sent.end());
-        for (const int p : s.positions)
-          if (p >= 0 && p < sent.size()) marked.erase(sent[p]);
-        openUpload_.clear();
-      } else {
-        openUpload_ = sent;
+      if (mode == wmShow && model_.contains(rowId)) {
+        const Row old = model_[rowId];
+        model_[rowId][cLocked] = old[cLocked] == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+        remember(rowId, old, model_[rowId]);
       }
-      for (const qint64 id : marked) model_[id][cImport] = QStringLiteral("1");
       break;
-    }
+    case Op::Undo:
+    case Op::Redo:
+      if (mode != wmShow) break;
+      if (const QString broken = undoStep(s.op == Op::Redo, boxes, &why); !broken.isEmpty()) return broken;
+      break;
+    case Op::Upload:
+      if (mode == wmShow) {
+        if (const QString broken = uploadStep(s, requests, boxes); !broken.isEmpty()) return broken;
+      } else if (asked || server_->requests().size() != requests) {
+        return QStringLiteral("an upload while typing or editing asked or sent");
+      }
+      break;
     default:
       break;
   }
@@ -581,8 +783,40 @@ QString Harness::step(const Step& s) {
 }
 
 QString Harness::checks() {
-  const QString file = checkFile();
-  return file.isEmpty() ? checkList() : file;
+  for (const QString& broken : {checkFile(), checkOpenUpload(), checkUndoStack(), checkList()})
+    if (!broken.isEmpty()) return broken;
+  return {};
+}
+
+// The row "uploadpending" holds the time and the ids of the upload left open,
+// and is gone when none is.
+QString Harness::checkOpenUpload() {
+  const QList<QVariantList> rows =
+      db_->rows(QStringLiteral("SELECT fieldvalue FROM tblConfig WHERE fielddesc = 'uploadpending'"));
+  QStringList values;
+  for (const QVariantList& r : rows) values << CellText(r[0]);
+  const QString expected = pendingRow_ ? IdsText(*pendingRow_) : QString();
+  const QString should = pendingRow_ ? QStringLiteral("the ids %1").arg(expected) : QStringLiteral("no row");
+  if (!pendingRow_ && values.isEmpty()) return {};
+  if (!pendingRow_ || values.size() != 1)
+    return QStringLiteral("the row \"uploadpending\" holds [%1], should be %2")
+        .arg(values.join(QLatin1Char('|')), should);
+  const qsizetype semicolon = values[0].indexOf(QLatin1Char(';'));
+  const QDateTime when = QDateTime::fromString(values[0].left(semicolon), Qt::ISODate);
+  if (semicolon < 0 || !when.isValid() || when.timeSpec() == Qt::LocalTime || values[0].mid(semicolon + 1) != expected)
+    return QStringLiteral("the row \"uploadpending\" holds \"%1\", should hold a UTC time and %2")
+        .arg(values[0], should);
+  return {};
+}
+
+// The program's undo stack holds the model's changes, as many done.
+QString Harness::checkUndoStack() const {
+  if (ws_->undoStack.count() == undo_.size() && ws_->undoStack.index() == undoIndex_) return {};
+  return QStringLiteral("the undo stack holds %1 changes, %2 of them done; should hold %3, %4 done")
+      .arg(ws_->undoStack.count())
+      .arg(ws_->undoStack.index())
+      .arg(undo_.size())
+      .arg(undoIndex_);
 }
 
 QMap<qint64, Harness::Row> Harness::fileRows() {

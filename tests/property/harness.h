@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "sync/tests/syncrig.h"
 #include "tests/property/steps.h"
@@ -30,8 +33,8 @@ struct FakeClock : IClock {
 
 // The window's logic on a fresh file with master data and a few entries,
 // driven one step at a time as the window would drive it, beside a model of
-// what the file must hold. After every step the file, the list and the totals
-// are checked against it.
+// what the file must hold. After every step the file, the list and the
+// totals, the open upload and the undo stack are checked against it.
 class Harness {
  public:
   // The day the window shows at the start, a Wednesday.
@@ -60,6 +63,12 @@ class Harness {
     bool operator==(const Screen&) const = default;
   };
   using Row = QStringList;  // every column of tblTimeEntries as text, "NULL" for NULL
+  // One change that "Rückgängig" can take back: the entry before and after
+  // (none before a new entry, none after a delete).
+  struct Change {
+    qint64 id = -1;
+    std::optional<Row> before, after;
+  };
 
   QString step(const Step& s);
   bool execute(const Step& s, Form* saved);
@@ -79,10 +88,16 @@ class Harness {
   bool formShowsEntry(const Form& form, qint64 id) const;
   Row rowOf(const Form& form, const Row& before, const QDate& day) const;
   QList<qint64> uploadSelection() const;
+  QList<qint64> stillUnsent(const QList<qint64>& ids) const;
+  void remember(qint64 id, const std::optional<Row>& before, const std::optional<Row>& after);
+  QString undoStep(bool redo, qsizetype boxes, QString* why);
+  QString uploadStep(const Step& s, qsizetype requests, qsizetype boxes);
 
   QMap<qint64, Row> fileRows();
   QString checkFile();
   QString checkList();
+  QString checkOpenUpload();
+  QString checkUndoStack() const;
   QString checks();
 
   std::unique_ptr<LoopbackServer> server_;
@@ -105,9 +120,18 @@ class Harness {
   qint64 formOf_ = -1;
   // The screen as it was when the current new entry or edit began.
   Screen baseline_;
-  // The entries of the last upload whose outcome stayed open (cut off after
-  // the body, or a reported error without a failure list).
-  QList<qint64> openUpload_;
+  // What the tblConfig row "uploadpending" holds: the ids of the last upload
+  // whose outcome stayed open (cut off after the body, or a reported error
+  // without a failure list), as the program keeps them; none without the row.
+  std::optional<QList<qint64>> pendingRow_;
+  // Every entry whose upload outcome was unknown and that the user has not
+  // settled since, whether the row still names it or not. None of them may go
+  // out again unless the step's answer to the question was "Erneut senden".
+  QSet<qint64> unknown_;
+  // The changes "Rückgängig" and "Wiederholen" walk, as QUndoStack keeps them:
+  // those before undoIndex_ are done, the others undone.
+  QList<Change> undo_;
+  qsizetype undoIndex_ = 0;
 };
 
 }  // namespace kairon::test

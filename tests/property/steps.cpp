@@ -44,6 +44,8 @@ constexpr std::array kOpNames{
     OpName{Op::GetGroups, "GetGroups"},
     OpName{Op::GetActivities, "GetActivities"},
     OpName{Op::Upload, "Upload"},
+    OpName{Op::Undo, "Undo"},
+    OpName{Op::Redo, "Redo"},
 };
 
 struct ReplyName {
@@ -51,8 +53,9 @@ struct ReplyName {
   const char* name;
 };
 constexpr std::array kReplyNames{
-    ReplyName{Reply::Accepted, "accepted"}, ReplyName{Reply::Rejected, "rejected"}, ReplyName{Reply::Error, "error"},
-    ReplyName{Reply::ErrorNoList, "error"}, ReplyName{Reply::CutOff, "cut off"},
+    ReplyName{Reply::Accepted, "accepted"}, ReplyName{Reply::Rejected, "rejected"},
+    ReplyName{Reply::Error, "error"},       ReplyName{Reply::ErrorNoList, "error"},
+    ReplyName{Reply::CutOff, "cut off"},    ReplyName{Reply::Dropped, "dropped"},
 };
 
 // The arguments each kind of step carries.
@@ -261,6 +264,8 @@ std::optional<Step> ReadStep(Reader& in) {
         }
       } else if (in.takeWord(QStringLiteral("cut off"))) {
         s.reply = Reply::CutOff;
+      } else if (in.takeWord(QStringLiteral("dropped"))) {
+        s.reply = Reply::Dropped;
       } else {
         return std::nullopt;
       }
@@ -344,7 +349,7 @@ void showValue(const Sequence& sequence, std::ostream& os) {
   os << "as one row: " << SequenceText(sequence.steps).toStdString();
 }
 
-rc::Gen<Step> GenStep() {
+rc::Gen<Step> GenStep(Walk walk) {
   namespace gen = rc::gen;
   const auto plain = [](Op op) { return gen::just(Plain(op)); };
   const auto withNumber = [](Op op, rc::Gen<int> numbers) {
@@ -401,10 +406,32 @@ rc::Gen<Step> GenStep() {
         return s;
       },
       gen::element(true, false),
-      gen::element(Reply::Accepted, Reply::Rejected, Reply::Error, Reply::ErrorNoList, Reply::CutOff),
+      // Uploads left open half the time, so that settling them meets the other steps.
+      gen::weightedElement<Reply>({{3, Reply::Accepted},
+                                   {2, Reply::Rejected},
+                                   {1, Reply::Error},
+                                   {2, Reply::ErrorNoList},
+                                   {1, Reply::CutOff},
+                                   {3, Reply::Dropped}}),
       gen::resize(4, gen::container<std::vector<int>>(positions(5))),
       gen::element(Step::Open::Again, Step::Open::Mark, Step::Open::Later));
 
+  if (walk == Walk::ListCommands)
+    return gen::weightedOneOf<Step>({
+        {4, withNumber(Op::RowClick, rows)},
+        {2, plain(Op::Edit)},
+        {2, typed(Op::TypeNote, notes)},
+        {3, withAnswer(Op::Save)},
+        {1, plain(Op::Cancel)},
+        {3, withNumberAnswer(Op::Delete, rows)},
+        {4, withNumber(Op::Lock, rows)},
+        {2, withNumber(Op::Copy, rows)},
+        {1, withNumber(Op::Day, evenly(2, 9))},
+        {1, plain(Op::ShowAll)},
+        {6, upload},
+        {5, plain(Op::Undo)},
+        {3, plain(Op::Redo)},
+    });
   return gen::weightedOneOf<Step>({
       {4, plain(Op::New)},
       {6, withNumber(Op::RowClick, rows)},
@@ -434,12 +461,14 @@ rc::Gen<Step> GenStep() {
       {1, plain(Op::GetFiles)},
       {1, plain(Op::GetGroups)},
       {1, plain(Op::GetActivities)},
-      {3, upload},
+      {5, upload},
+      {3, plain(Op::Undo)},
+      {2, plain(Op::Redo)},
   });
 }
 
-rc::Gen<Sequence> GenSequence() {
-  return rc::gen::map(rc::gen::container<Steps>(GenStep()), [](Steps steps) { return Sequence{std::move(steps)}; });
+rc::Gen<Sequence> GenSequence(Walk walk) {
+  return rc::gen::map(rc::gen::container<Steps>(GenStep(walk)), [](Steps steps) { return Sequence{std::move(steps)}; });
 }
 
 }  // namespace kairon::test

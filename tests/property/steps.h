@@ -43,6 +43,8 @@ struct Step {
     GetGroups,
     GetActivities,
     Upload,  // "Übertragen", answered by the server as `reply` says
+    Undo,    // "Rückgängig"
+    Redo,    // "Wiederholen"
   };
   // How the server answers an upload.
   enum class Reply {
@@ -51,6 +53,7 @@ struct Step {
     Error,        // a reported error with the failure list `positions`
     ErrorNoList,  // a reported error without a failure list: fate unknown
     CutOff,       // the body arrives, no answer comes, the user cancels
+    Dropped,      // the body arrives, the server hangs up without a word
   };
 
   // The answer to an upload whose outcome stayed open, when the next one asks.
@@ -86,7 +89,12 @@ struct Sequence {
 };
 void showValue(const Sequence& sequence, std::ostream& os);
 
-rc::Gen<Step> GenStep();
-rc::Gen<Sequence> GenSequence();
+// Which steps a walk draws from: every step, or the list's commands that
+// change entries without the form (delete, lock, the upload, undo and redo)
+// with a few whole edits and copies between them, so that they meet often.
+enum class Walk { AllSteps, ListCommands };
+
+rc::Gen<Step> GenStep(Walk walk);
+rc::Gen<Sequence> GenSequence(Walk walk);
 
 }  // namespace kairon::test

@@ -1,9 +1,12 @@
 // Generated command sequences: Neu, row clicks, Bearbeiten/Ändern, typing,
 // Speichern, Abbrechen, Escape, delete, lock, copy, the day strip, show-all,
-// the stopwatch, the downloads and the upload with generated server replies,
-// run as the window runs them. After every step the file must hold what a
-// small model says, the list must show its query's rows and the totals must
-// add them up (tests/property/harness.h).
+// the stopwatch, the downloads, the upload with generated server replies (cut
+// off among them), Rückgängig and Wiederholen, run as the window runs them.
+// After every step the file must hold what a small model says, the list must
+// show its query's rows and the totals must add them up, the open upload and
+// the undo stack must be what the model keeps, and no entry whose upload
+// outcome was unknown may have gone out again without "Erneut senden"
+// (tests/property/harness.h).
 //
 // The normal run checks a fixed seed and a bounded number of sequences.
 // RC_PARAMS overrides both (for example "seed=7 max_success=2000");
@@ -15,6 +18,8 @@
 
 #include "tests/property/harness.h"
 
+Q_DECLARE_METATYPE(kairon::test::Walk)
+
 namespace kairon::test {
 
 class TestProperty : public QObject {
@@ -22,20 +27,32 @@ class TestProperty : public QObject {
  private slots:
   void initTestCase() { PinGermanLocale(); }
 
+  // Two walks: every step, and the list's commands (delete, lock, upload,
+  // undo, redo) that meet too rarely among all the others.
+  void sequences_data() {
+    QTest::addColumn<Walk>("walk");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("length");
+    QTest::newRow("all steps") << Walk::AllSteps << 200 << 60;
+    QTest::newRow("list commands") << Walk::ListCommands << 150 << 40;
+  }
   void sequences() {
+    QFETCH(Walk, walk);
+    QFETCH(int, count);
+    QFETCH(int, length);
     rc::detail::TestParams params;
     if (qEnvironmentVariableIsEmpty("RC_PARAMS")) {
       params.seed = 17;
-      params.maxSuccess = 200;
-      params.maxSize = 60;
+      params.maxSuccess = count;
+      params.maxSize = length;
     } else {
       params = rc::detail::configuration().testParams;
     }
     rc::detail::TestMetadata metadata;
     metadata.id = metadata.description = "command sequences keep the file as the user meant it";
     const rc::detail::TestResult result = rc::detail::checkTestable(
-        [] {
-          const Sequence sequence = *GenSequence();
+        [walk] {
+          const Sequence sequence = *GenSequence(walk);
           // What a failure prints must replay as a row.
           const std::optional<Steps> reread = ParseSequence(SequenceText(sequence.steps));
           if (!reread || *reread != sequence.steps)
@@ -103,6 +120,16 @@ class TestProperty : public QObject {
     // file and saving it unchanged dropped the case file.
     QTest::newRow("case file of the project shown before")
         << QStringLiteral("RowClick(0); New; ChooseFile(0); Save(Ja); RowClick(0); Edit; Save(Ja)");
+    // An entry of an upload left open was dropped from the open upload while
+    // it was deleted or locked; brought back by "Rückgängig" or unlocked, it
+    // went out again with the next upload, which asked nothing about it. The
+    // third row, without undo, was written by hand after the other two.
+    QTest::newRow("open entry deleted, then undone") << QStringLiteral(
+        "Upload(Ja, error); Delete(1, Ja); Upload(Ja, dropped, later); Undo; Upload(Ja, rejected [], mark)");
+    QTest::newRow("open entry locked, then undone")
+        << QStringLiteral("Upload(Ja, dropped); Lock(1); Upload(Ja, accepted); Undo; Upload(Ja, cut off)");
+    QTest::newRow("open entry locked and unlocked")
+        << QStringLiteral("Upload(Ja, cut off); Lock(1); Upload(Ja, accepted); Lock(1); Upload(Ja, accepted)");
   }
   void counterexamples() {
     QFETCH(QString, sequence);
