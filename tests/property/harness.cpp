@@ -405,6 +405,25 @@ QList<qint64> Harness::uploadSelection() const {
   return out;
 }
 
+// Of the given ids, those whose entries are not marked as sent; a deleted
+// entry's id stays, as an undo may bring the entry back.
+QList<qint64> Harness::notSent(const QList<qint64>& ids) const {
+  QList<qint64> out;
+  for (const qint64 id : ids) {
+    const auto it = model_.constFind(id);
+    if (it == model_.constEnd() || (*it)[cImport] == QLatin1String("0")) out << id;
+  }
+  return out;
+}
+
+// The ids of the first list without those of the second, in order.
+QList<qint64> Harness::Without(const QList<qint64>& ids, const QList<qint64>& gone) {
+  QList<qint64> out;
+  for (const qint64 id : ids)
+    if (!gone.contains(id)) out << id;
+  return out;
+}
+
 // Of the given ids, those whose entries are there, unsent and not locked.
 QList<qint64> Harness::stillUnsent(const QList<qint64>& ids) const {
   QList<qint64> out;
@@ -465,7 +484,9 @@ QString Harness::undoStep(bool redo, qsizetype boxes, QString* why) {
 // unless the answer was "Erneut senden" to a question that counted it.
 QString Harness::uploadStep(const Step& s, qsizetype requests, qsizetype boxes) {
   const QMap<qint64, Row> before = model_;
-  const QList<qint64> open = pendingRow_ ? stillUnsent(*pendingRow_) : QList<qint64>();
+  // Sent entries leave the row; locked and deleted ones stay in it unasked.
+  const QList<qint64> kept = pendingRow_ ? notSent(*pendingRow_) : QList<qint64>();
+  const QList<qint64> open = stillUnsent(kept);
   QStringList questions;
   for (qsizetype i = boxes; i < prompter_.shown.size(); ++i)
     if (prompter_.shown[i].kind == ScriptedPrompter::Kind::Choice) questions << prompter_.shown[i].text;
@@ -480,17 +501,15 @@ QString Harness::uploadStep(const Step& s, qsizetype requests, qsizetype boxes) 
   // The entries that must not go out now, and the answer that kept them back.
   QSet<qint64> forbidden = unknown_;
   QString answer;
-  if (open.isEmpty()) {
-    // Nothing in the row is unsent any more: it goes.
-    pendingRow_.reset();
-  } else {
+  setPendingRow(kept);
+  if (!open.isEmpty()) {
     switch (s.open) {
       case Step::Open::Again:
         for (const qint64 id : open) {
           forbidden.remove(id);
           unknown_.remove(id);
         }
-        pendingRow_.reset();
+        setPendingRow(Without(kept, open));
         break;
       case Step::Open::Mark:
         answer = QStringLiteral("the answer was \"Als übertragen markieren\"");
@@ -498,11 +517,10 @@ QString Harness::uploadStep(const Step& s, qsizetype requests, qsizetype boxes) 
           model_[id][cImport] = QStringLiteral("1");
           unknown_.remove(id);
         }
-        pendingRow_.reset();
+        setPendingRow(Without(kept, open));
         break;
       case Step::Open::Later:
         answer = QStringLiteral("the answer was \"Abbrechen\"");
-        pendingRow_ = open;
         break;
     }
   }
@@ -542,21 +560,29 @@ QString Harness::uploadStep(const Step& s, qsizetype requests, qsizetype boxes) 
         .arg(IdsText(sent), sends ? IdsText(selection) : QString());
 
   if (sends) {
-    // Remembered before the request; a usable answer settles it.
-    pendingRow_ = selection;
+    // Remembered before the request, beside what an earlier open upload left
+    // locked or deleted; a usable answer settles this upload's own entries.
+    setPendingRow(selection + Without(pendingRow_.value_or(QList<qint64>()), selection));
     if (s.reply == Reply::Accepted || s.reply == Reply::Rejected || s.reply == Reply::Error) {
       std::set<qint64> marked(selection.begin(), selection.end());
       for (const int p : s.positions)
         if (p >= 0 && p < selection.size()) marked.erase(selection[p]);
       for (const qint64 id : marked) model_[id][cImport] = QStringLiteral("1");
-      pendingRow_.reset();
+      setPendingRow(Without(*pendingRow_, selection));
     } else {
       for (const qint64 id : selection) unknown_.insert(id);
     }
   }
-  // However the command ends, a row that names nothing unsent any more goes.
-  if (pendingRow_ && stillUnsent(*pendingRow_).isEmpty()) pendingRow_.reset();
+  // However the command ends, entries sent by then leave the row.
+  if (pendingRow_) setPendingRow(notSent(*pendingRow_));
   return {};
+}
+
+void Harness::setPendingRow(const QList<qint64>& ids) {
+  if (ids.isEmpty())
+    pendingRow_.reset();
+  else
+    pendingRow_ = ids;
 }
 
 // Runs the step as the window runs it; answers whether it ran "Speichern",

@@ -88,6 +88,9 @@ class Harness {
   bool formShowsEntry(const Form& form, qint64 id) const;
   Row rowOf(const Form& form, const Row& before, const QDate& day) const;
   QList<qint64> uploadSelection() const;
+  QList<qint64> notSent(const QList<qint64>& ids) const;
+  static QList<qint64> Without(const QList<qint64>& ids, const QList<qint64>& gone);
+  void setPendingRow(const QList<qint64>& ids);
   QList<qint64> stillUnsent(const QList<qint64>& ids) const;
   void remember(qint64 id, const std::optional<Row>& before, const std::optional<Row>& after);
   QString undoStep(bool redo, qsizetype boxes, QString* why);
