@@ -43,7 +43,7 @@ class ReportPainter {
     right_ = width_ - margin_;
     bottom_ = height_ - margin_ - 16;
     y_ = margin_;
-    columns_ = {0.42, 0.09, 0.12, 0.14, 0.11, 0.12};
+    columns_ = {0.40, 0.10, 0.11, 0.14, 0.11, 0.14};
   }
 
   bool active() const { return painter_.isActive(); }
@@ -95,14 +95,18 @@ class ReportPainter {
     return x;
   }
 
-  void cells(const QStringList& texts, double indent) {
+  // One line of cells; headers wrap onto a second line within their column.
+  void cells(const QStringList& texts, double indent, double height = kRowHeight, bool wrap = false) {
     const QFontMetricsF metrics(painter_.font());
     for (int c = 0; c < int(columns_.size()) && c < texts.size(); ++c) {
-      const double x = columnX(c) + (c == 0 ? indent : 0);
-      const double w = columns_[size_t(c)] * (right_ - left_) - (c == 0 ? indent + 4 : 0);
-      const Qt::Alignment align = (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-      const QString shown = metrics.elidedText(texts[c], Qt::ElideRight, w);
-      painter_.drawText(QRectF(x, y_, w, kRowHeight), align, shown);
+      const double x = columnX(c) + (c == 0 ? indent : 4);
+      const double w = columns_[size_t(c)] * (right_ - left_) - (c == 0 ? indent + 4 : 4);
+      const Qt::Alignment align = (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | (wrap ? Qt::AlignBottom : Qt::AlignVCenter);
+      if (wrap) {
+        painter_.drawText(QRectF(x, y_, w, height), align | Qt::TextWordWrap, texts[c]);
+        continue;
+      }
+      painter_.drawText(QRectF(x, y_, w, height), align, metrics.elidedText(texts[c], Qt::ElideRight, w));
     }
   }
 
@@ -111,8 +115,8 @@ class ReportPainter {
     for (int c = 0; c < ProjectSumsModel::ColumnCount; ++c)
       captions << report_.table.headerData(c, Qt::Horizontal).toString();
     painter_.setFont(Font(8, true));
-    cells(captions, 0);
-    y_ += kRowHeight;
+    cells(captions, 0, 2 * kRowHeight - 4, true);
+    y_ += 2 * kRowHeight - 4;
     painter_.setPen(QPen(Qt::black, 0.8));
     painter_.drawLine(QPointF(left_, y_), QPointF(right_, y_));
     y_ += 2;
