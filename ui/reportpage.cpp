@@ -132,6 +132,7 @@ TReportPage::~TReportPage() {
 void TReportPage::addRibbonPage(TRibbonPager& ribbon) {
   QWidget* page = ribbon.addPage(QStringLiteral("Auswertung"), QStringLiteral("pageReport"));
   ribbonPage_ = ribbon.indexOf(page);
+  ribbon.setTabToolTip(ribbonPage_, QStringLiteral("Auswertung (Strg+Umschalt+A)"));
 
   QWidget* group = ribbon.addGroup(page, QStringLiteral("Zeitraum"), QStringLiteral("grpPeriod"));
   auto* chooser = new QWidget;

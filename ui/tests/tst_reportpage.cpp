@@ -190,7 +190,11 @@ void TestReportPage::keyboardChoosesPeriodAndDay() {
   TformTMSTB& w = f.window;
   TReportPage& page = *w.reportPage();
   f.ws().GoToDay(QDate(2026, 12, 20));
-  ClickTab(w, 3);
+  // Ctrl+Shift+A opens the page with the focus on the period chooser.
+  w.lvTimeEntries->setFocus();
+  QTest::keyClick(w.lvTimeEntries, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(w.AdvToolBarPager1->currentIndex(), 3);
+  QCOMPARE(QApplication::focusWidget(), page.cboxPeriod);
   QCOMPARE(page.lblPeriod->text(), QStringLiteral("Dezember 2026"));
 
   // "Woche" by keyboard: the week of the selected day.
