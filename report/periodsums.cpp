@@ -1,8 +1,7 @@
 #include "report/periodsums.h"
 
+#include <QHash>
 #include <QLocale>
-#include <cmath>
-#include <limits>
 
 #include "store/dmMain.h"
 
@@ -18,18 +17,12 @@ const QString kFlags = QStringLiteral(
     "WITH RECURSIVE flags(v) AS (SELECT MIN(import_yn) FROM tblTimeEntries UNION ALL "
     "SELECT (SELECT MIN(import_yn) FROM tblTimeEntries WHERE import_yn > v) FROM flags WHERE v IS NOT NULL)");
 
+// TOTAL() sums as a floating value, so that no sum can overflow; the cast
+// hands it over as a whole number (beyond 64 bits it stays at the limit).
 const QString kSums = QStringLiteral(
-    "COUNT(*) AS entries, TOTAL(real_time) AS minutes, TOTAL(invoice_time) AS billable, "
-    "TOTAL(import_yn = 0) AS unsent FROM tblTimeEntries "
+    "COUNT(*) AS entries, CAST(TOTAL(real_time) AS INTEGER) AS minutes, "
+    "CAST(TOTAL(invoice_time) AS INTEGER) AS billable, SUM(import_yn = 0) AS unsent FROM tblTimeEntries "
     "WHERE import_yn IN (SELECT v FROM flags) AND time BETWEEN :from AND :to");
-
-// A sum read as TOTAL() (a floating value, so that no sum can overflow).
-qint64 Whole(double total) {
-  if (!std::isfinite(total)) return 0;
-  if (total >= 9.2e18) return std::numeric_limits<qint64>::max();
-  if (total <= -9.2e18) return std::numeric_limits<qint64>::min();
-  return std::llround(total);
-}
 
 struct SumColumns {
   int entries, minutes, billable, unsent;
@@ -41,9 +34,9 @@ struct SumColumns {
   EntrySum read(const TQuery& q) const {
     EntrySum s;
     s.entries = int(q.integerAt(entries));
-    s.minutes = Whole(q.textAt(minutes).toDouble());
-    s.billable = Whole(q.textAt(billable).toDouble());
-    s.unsent = int(Whole(q.textAt(unsent).toDouble()));
+    s.minutes = q.integerAt(minutes);
+    s.billable = q.integerAt(billable);
+    s.unsent = int(q.integerAt(unsent));
     return s;
   }
 };
@@ -124,12 +117,18 @@ std::vector<CaseFileSum> LoadCaseFileSums(TDataModuleMain& dm, const ReportPerio
   const int cName = q.column(QStringLiteral("projekt_name"));
   const int cNumber = q.column(QStringLiteral("file_number"));
   const int cFileName = q.column(QStringLiteral("file_name"));
+  // A project's name is read once, however many of its case files follow.
+  QHash<qint64, QString> projectNames;
   for (; !q.Eof(); q.Next()) {
     CaseFileSum s;
     s.projectId = q.integerAt(cProject);
     s.fileId = q.integerAt(cFile);
-    s.projectText = q.textAt(cName);
-    if (s.projectText.isEmpty()) s.projectText = kNone;
+    auto name = projectNames.find(s.projectId);
+    if (name == projectNames.end()) {
+      QString text = q.textAt(cName);
+      name = projectNames.insert(s.projectId, text.isEmpty() ? kNone : text);
+    }
+    s.projectText = *name;
     s.fileText = q.textAt(cNumber) + QStringLiteral(" - ") + q.textAt(cFileName);
     if (s.fileText == QLatin1String(" - ")) s.fileText = kNone;
     s.sum = columns.read(q);

@@ -1,5 +1,6 @@
 #include "report/projectsumsmodel.h"
 
+#include <QCollator>
 #include <QFont>
 #include <QHash>
 #include <algorithm>
@@ -44,6 +45,15 @@ void ProjectSumsModel::setSums(const std::vector<CaseFileSum>& sums) {
       file = project.files.end() - 1;
     }
     file->sum.add(s.sum);
+  }
+  QCollator collator;
+  collator.setNumericMode(true);
+  auto orderOf = [&collator](const QString& text) {
+    return std::make_shared<const QCollatorSortKey>(collator.sortKey(text));
+  };
+  for (Line& p : projects_) {
+    p.order = orderOf(p.text);
+    for (Line& f : p.files) f.order = orderOf(f.text);
   }
   sortLines(projects_);
   for (Line& p : projects_) sortLines(p.files);
@@ -172,16 +182,12 @@ void ProjectSumsModel::sortLines(std::vector<Line>& lines) const {
   const int column = sortColumn_;
   const bool descending = sortOrder_ == Qt::DescendingOrder;
   std::stable_sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
-    int c = 0;
-    if (column == Name) {
-      c = QString::localeAwareCompare(a.text, b.text);
-    } else {
-      const double x = cell(a, column, SortRole).toDouble();
-      const double y = cell(b, column, SortRole).toDouble();
-      c = x < y ? -1 : (x > y ? 1 : 0);
-      if (c == 0) return QString::localeAwareCompare(a.text, b.text) < 0;  // equal values by name
-    }
-    return descending ? c > 0 : c < 0;
+    const int byName = a.order->compare(*b.order);
+    if (column == Name) return descending ? byName > 0 : byName < 0;
+    const double x = cell(a, column, SortRole).toDouble();
+    const double y = cell(b, column, SortRole).toDouble();
+    if (x == y) return byName < 0;  // equal values by name
+    return descending ? x > y : x < y;
   });
 }
 

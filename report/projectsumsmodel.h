@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QCollatorSortKey>
+#include <memory>
 #include <vector>
 
 #include "report/periodsums.h"
@@ -48,6 +50,8 @@ class ProjectSumsModel : public QAbstractItemModel {
     QString text;
     EntrySum sum;
     std::vector<Line> files;
+    // The text's collation key, made once: names are compared as the locale sorts them.
+    std::shared_ptr<const QCollatorSortKey> order;
   };
   const Line* lineOf(const QModelIndex& index) const;
   static QVariant cell(const Line& line, int column, int role);

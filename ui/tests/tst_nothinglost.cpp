@@ -19,6 +19,7 @@
 #include "ui/commandkeys.h"
 #include "ui/memo.h"
 #include "ui/readonlyform.h"
+#include "ui/ribbon.h"
 #include "ui/tests/uifixture.h"
 #include "workspace/stopwatch.h"
 
