@@ -32,7 +32,7 @@ void ProjectSumsModel::setSums(const std::vector<CaseFileSum>& sums) {
     auto it = projectAt.find(projectKey);
     if (it == projectAt.end()) {
       it = projectAt.insert(projectKey, projects_.size());
-      projects_.push_back({projectKey, s.projectText, {}, {}});
+      projects_.push_back({projectKey, s.projectText, {}, {}, {}});
     }
     Line& project = projects_[*it];
     project.sum.add(s.sum);
@@ -41,7 +41,7 @@ void ProjectSumsModel::setSums(const std::vector<CaseFileSum>& sums) {
     auto file = std::find_if(project.files.begin(), project.files.end(),
                              [&](const Line& l) { return l.key == fileKey; });
     if (file == project.files.end()) {
-      project.files.push_back({fileKey, s.fileText, {}, {}});
+      project.files.push_back({fileKey, s.fileText, {}, {}, {}});
       file = project.files.end() - 1;
     }
     file->sum.add(s.sum);
@@ -150,7 +150,7 @@ QVariant ProjectSumsModel::data(const QModelIndex& index, int role) const {
     return QStringLiteral("Abrechenbare Stunden je Arbeitsstunde");
   }
   if (role != Qt::DisplayRole && role != SortRole) return {};
-  if (isTotal) return cell(Line{QString(), kTotal, total_, {}}, index.column(), role);
+  if (isTotal) return cell(Line{QString(), kTotal, total_, {}, {}}, index.column(), role);
   const Line* line = lineOf(index);
   return line ? cell(*line, index.column(), role) : QVariant();
 }
