@@ -13,5 +13,6 @@ void BenchChooserSearch();
 void BenchRequestWait();
 void BenchBackup();
 void BenchSpellCheck();
+void BenchReport();
 
 }  // namespace kairon::bench

@@ -1,5 +1,5 @@
 // Kairon benchmarks. Run the Release build: `kairon_bench [scenario ...]`
-// with scenarios list, project, download, upload, contrast, startup, chooser, wait, backup, spell (all by default).
+// with scenarios list, project, download, upload, contrast, startup, chooser, wait, backup, spell, report (all by default).
 #include <QApplication>
 #include <QLocale>
 #include <QStringList>
@@ -25,11 +25,12 @@ int main(int argc, char** argv) {
       {QStringLiteral("wait"), kairon::bench::BenchRequestWait},
       {QStringLiteral("backup"), kairon::bench::BenchBackup},
       {QStringLiteral("spell"), kairon::bench::BenchSpellCheck},
+      {QStringLiteral("report"), kairon::bench::BenchReport},
   };
   const QStringList order{QStringLiteral("list"),    QStringLiteral("project"),  QStringLiteral("download"),
                           QStringLiteral("upload"),  QStringLiteral("contrast"), QStringLiteral("startup"),
                           QStringLiteral("chooser"), QStringLiteral("wait"),     QStringLiteral("backup"),
-                          QStringLiteral("spell")};
+                          QStringLiteral("spell"),   QStringLiteral("report")};
   QStringList wanted = app.arguments().mid(1);
   if (wanted.isEmpty()) wanted = order;
   for (const QString& name : wanted) {

@@ -10,7 +10,7 @@ packages=(
   sqlite3 libsqlite3-dev cmake g++ make pkg-config
   xvfb xauth x11-utils qt6-translations-l10n
   librapidcheck-dev libhunspell-dev hunspell-de-de
-  qt6-charts-dev libqt6charts6 poppler-utils
+  qt6-charts-dev libqt6charts6 libqt6opengl6-dev poppler-utils
 )
 if [ "${KAIRON_SETUP_EXTRA:-}" != "" ]; then
   # shellcheck disable=SC2206

@@ -25,6 +25,8 @@ inline QList<CommandKey> CommandKeys() {
       // In modes 1 and 2 the text fields keep these for their own undo and redo.
       {QStringLiteral("scUndo"), QKeySequence(Qt::CTRL | Qt::Key_Z)},
       {QStringLiteral("scRedo"), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+      // To the page "Auswertung" and back to "Zeiteinträge".
+      {QStringLiteral("scReport"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
   };
 }
 

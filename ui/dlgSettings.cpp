@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +11,11 @@
 
 namespace kairon {
 
-TDialogSettings::TDialogSettings(const BillingRule& rule, QWidget* parent) : QDialog(parent) {
+TDialogSettings::TDialogSettings(const BillingRule& rule, QWidget* parent)
+    : TDialogSettings(rule, TargetHours{}, parent) {}
+
+TDialogSettings::TDialogSettings(const BillingRule& rule, const TargetHours& target, QWidget* parent)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("DialogSettings"));
   setWindowTitle(QStringLiteral("Einstellungen"));
   auto* layout = new QVBoxLayout(this);
@@ -45,6 +50,19 @@ TDialogSettings::TDialogSettings(const BillingRule& rule, QWidget* parent) : QDi
   hint->setWordWrap(true);
   layout->addWidget(hint);
 
+  // The report's target line: hours per workday, a quarter hour at a time.
+  auto* targetForm = new QFormLayout();
+  layout->addLayout(targetForm);
+  edtTargetHours = new QDoubleSpinBox(this);
+  edtTargetHours->setObjectName(QStringLiteral("edtTargetHours"));
+  edtTargetHours->setAccessibleName(QStringLiteral("Sollstunden pro Tag"));
+  edtTargetHours->setDecimals(2);
+  edtTargetHours->setRange(0, 24);
+  edtTargetHours->setSingleStep(0.25);
+  edtTargetHours->setSuffix(QStringLiteral(" Std."));
+  edtTargetHours->setValue(target.hours());
+  targetForm->addRow(QStringLiteral("&Sollstunden pro Tag:"), edtTargetHours);
+
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("btnOk"));
@@ -71,6 +89,10 @@ BillingRule TDialogSettings::rule() const {
   r.rounding = BillingRule::Rounding(cboxRounding->currentData().toInt());
   r.atLeastOneUnit = checkAtLeastOne->isChecked();
   return r;
+}
+
+TargetHours TDialogSettings::target() const {
+  return TargetHours::FromHours(edtTargetHours->value());
 }
 
 }  // namespace kairon

@@ -21,6 +21,7 @@
 #include "ui/mainactions.h"
 #include "ui/mainribbon.h"
 #include "ui/mainstatusbar.h"
+#include "ui/reportpage.h"
 #include "ui/memo.h"
 #include "ui/spellhighlighter.h"
 #include "ui/timefieldguard.h"
@@ -97,10 +98,15 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   setStatusBar(statusBar_);
   guard_ = new TTimeFieldGuard(
       panel_->edtReal, panel_->edtInvoiced, [this](QLineEdit* field) { return runTimeFieldExit(field); }, this);
+  export_ = std::make_unique<EntryExport>(*ws_);
+  report_ = new TReportPage(dm_, *prompter_, *export_, [this](const std::function<void()>& c) { return run(c); },
+                            this);
+  report_->addRibbonPage(*ribbon_);
+  report_->hide();
+  column->addWidget(report_, 1);
   nameControls();
   connectHandlers();
   setTabOrderOfPanel();
-  export_ = std::make_unique<EntryExport>(*ws_);
   spell_ = new TSpellSupport(
       memoActivity, *ws_, [this](const QString& note) { showStatusNote(note); }, this);
 
@@ -289,6 +295,9 @@ void TformTMSTB::connectHandlers() {
   connect(cboxProject->lineEdit(), &QLineEdit::textEdited, this,
           [this] { run([this] { ws_->cboxProjectTextEdited(); }); });
 
+  connect(ribbon_, &QTabWidget::currentChanged, this, &TformTMSTB::ribbonPageChanged);
+  connect(report_, &TReportPage::dayChosen, this, &TformTMSTB::reportDayChosen);
+
   createCommandKeys();
 }
 
@@ -297,6 +306,8 @@ void TformTMSTB::setTabOrderOfPanel() {
   for (QPushButton* b : btnDays) chain << b;
   chain << edtReal << edtInvoiced << cboxProject << cboxFile << cboxPracticeGroup << cboxActivity << memoActivity
         << memoNote << checkShowAll << btnNew << btnCancel << btnSave << btnEdit << lvTimeEntries << calSelect;
+  // The report page's controls come after those of the entry panel and the list.
+  chain << report_->focusChain();
   for (int i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
 }
 

@@ -46,6 +46,7 @@ class TUndoButtons;
 class DailyBackup;
 class TSpellSupport;
 class TimeWorkspace;
+class TReportPage;
 
 // The main window. Its regions build and own their widgets: the ribbon with the
 // quick-access bar (TMainRibbon), the entry panel with the day strip
@@ -141,8 +142,11 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void actUndoExecute();
   void actRedoExecute();
   void actRestoreExecute();
-  // The settings dialog (billing increment).
+  // The settings dialog (billing increment, target hours per day).
   void actSettingsExecute();
+  // The ribbon page "Auswertung": its area stands in for the entry panel and
+  // the list while the page is active.
+  TReportPage* reportPage() { return report_; }
 
   // Controls, named as the program's form names them; they belong to the
   // regions.
@@ -308,6 +312,11 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   TUndoButtons* undoButtons_ = nullptr;
   DailyBackup* dailyBackup_ = nullptr;
   TSpellSupport* spell_ = nullptr;
+  TReportPage* report_ = nullptr;
+  // Shows the report area or the entry panel and list for the ribbon's page.
+  void ribbonPageChanged(int index);
+  // A day chosen in the report's chart: "Zeiteinträge" with that day's entries.
+  void reportDayChosen(const QDate& day);
 
   bool terminating_ = false;
 };

@@ -11,7 +11,10 @@
 #include "ui/dlgAbout.h"
 #include "ui/dlgRestore.h"
 #include "ui/dlgSettings.h"
+#include "ui/entrylistview.h"
+#include "ui/entrypanel.h"
 #include "ui/frmMain.h"
+#include "ui/reportpage.h"
 #include "ui/spellhighlighter.h"
 #include "ui/timefieldguard.h"
 #include "workspace/spellcheck.h"
@@ -228,15 +231,41 @@ void TformTMSTB::actSettingsExecute() {
     if (ws_->intModus != wmShow)
       throw CommandError(
           QStringLiteral("Sie befinden sich noch im Modus Neu oder Bearbeiten!\r\nEinstellungen nicht möglich!"));
-    TDialogSettings dialog(ws_->billingRule, this);
+    const TargetHours target = TargetHours::Read(dm_);
+    TDialogSettings dialog(ws_->billingRule, target, this);
     if (dialog.exec() != QDialog::Accepted) return;
     try {
+      Transaction transaction(dm_);
       dialog.rule().Write(dm_);
+      // The row "sollstunden" is written only once the value changes.
+      if (dialog.target().minutesPerDay != target.minutesPerDay) dialog.target().Write(dm_);
+      transaction.commit();
     } catch (const DatabaseError&) {
       throw CommandError(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden!"));
     }
     ws_->ReadBillingRule();
+    if (!report_->isHidden()) report_->reload();
   });
+}
+
+void TformTMSTB::ribbonPageChanged(int index) {
+  const bool showReport = index == report_->ribbonPageIndex();
+  if (showReport == !report_->isHidden()) return;
+  if (showReport) {
+    panel_->hide();
+    list_->hide();
+    report_->show();
+    report_->enter(ws_->dtDatum);
+  } else {
+    report_->hide();
+    panel_->show();
+    list_->show();
+  }
+}
+
+void TformTMSTB::reportDayChosen(const QDate& day) {
+  showRibbonPage(1);
+  run([&] { ws_->GoToDay(day); });
 }
 
 void TformTMSTB::actUndoExecute() {

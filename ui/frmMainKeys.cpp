@@ -1,6 +1,7 @@
 // The window's command keys: each works with the focus in any field.
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 
 #include "ui/commandkeys.h"
 #include "ui/frmMain.h"
+#include "ui/reportpage.h"
 #include "ui/timefieldguard.h"
 #include "workspace/stopwatch.h"
 #include "workspace/workspace.h"
@@ -85,6 +87,16 @@ void TformTMSTB::createCommandKeys() {
   key(QStringLiteral("scCopy"), [this] { runButton([this] { EntryCopyClick(); }); });
   buttonKey(QStringLiteral("scUndo"), mBtnUndo, actUndo);
   buttonKey(QStringLiteral("scRedo"), mBtnRedo, actRedo);
+  key(QStringLiteral("scReport"), [this] {
+    runButton([this] {
+      if (!report_->isHidden()) {
+        showRibbonPage(1);
+        return;
+      }
+      showRibbonPage(report_->ribbonPageIndex());
+      report_->cboxPeriod->setFocus();
+    });
+  });
 }
 
 void TformTMSTB::escapePressed() {

@@ -68,6 +68,10 @@ const char* fileName(Img image) {
       return "restore";
     case Img::Settings:
       return "settings";
+    case Img::ReportPdf:
+      return "report-pdf";
+    case Img::ReportPrint:
+      return "report-print";
   }
   return "information";
 }

@@ -42,6 +42,9 @@ enum class Img {
   Restore,
   // The settings dialog.
   Settings,
+  // The report page: save as PDF, print.
+  ReportPdf,
+  ReportPrint,
 };
 
 // The resource path of a picture, e.g. ":/icons/new.svg".

@@ -97,6 +97,12 @@ QToolButton* TRibbonPager::addLargeButton(QWidget* group, const QString& caption
   return b;
 }
 
+void TRibbonPager::addGroupWidget(QWidget* group, QWidget* widget) {
+  auto* buttons = group->findChild<QHBoxLayout*>(QLatin1String(kButtonsLayout));
+  widget->setParent(group);
+  buttons->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
 QToolButton* TRibbonPager::addQuickButton(const QString& caption, const QIcon& icon, const QString& name) {
   auto* b = new QToolButton(quick_);
   b->setObjectName(name);

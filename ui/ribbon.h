@@ -21,6 +21,8 @@ class TRibbonPager : public QTabWidget {
   QWidget* addGroup(QWidget* page, const QString& caption, const QString& name);
   // A large button (28 x 28 picture above the caption) at the end of a group.
   QToolButton* addLargeButton(QWidget* group, const QString& caption, const QIcon& icon, const QString& name);
+  // Any widget at the end of a group's row of buttons, centred in its height.
+  void addGroupWidget(QWidget* group, QWidget* widget);
   // A small picture button at the end of the quick-access bar; its caption is the tooltip.
   QToolButton* addQuickButton(const QString& caption, const QIcon& icon, const QString& name);
 

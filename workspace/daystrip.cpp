@@ -77,4 +77,12 @@ void TimeWorkspace::calSelectDblClick() {
   view_.hideCalendar();
 }
 
+void TimeWorkspace::GoToDay(const QDate& day) {
+  if (!day.isValid()) return;
+  dtDatum = day;
+  view_.setShowAllChecked(false);
+  ShowDay(dtDatum);
+  RefreshEntryList();
+}
+
 }  // namespace kairon

@@ -122,15 +122,23 @@ QByteArray EntryListCsv(TDataModuleMain& dm, const TimeEntryModel& list) {
 
 EntryExport::EntryExport(TimeWorkspace& ws) : ws_(ws) {}
 
-QString EntryExport::proposedPath() const {
+QString EntryExport::folder() const {
   QString folder = lastFolder_;
   if (folder.isEmpty()) {
     folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   }
+  return folder;
+}
+
+void EntryExport::rememberFolder(const QString& chosenPath) {
+  lastFolder_ = QFileInfo(chosenPath).absolutePath();
+}
+
+QString EntryExport::proposedPath() const {
   const QString name =
       QStringLiteral("Zeiteintraege-") + ws_.dtDatum.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
-  return QDir(folder).filePath(name);
+  return QDir(folder()).filePath(name);
 }
 
 QString EntryExport::writeList(const QString& path) const {
@@ -153,7 +161,7 @@ QString EntryExport::writeList(const QString& path) const {
 void EntryExport::actExportExecute() {
   const QString path = ws_.view().askExportPath(proposedPath());
   if (path.isEmpty()) return;
-  lastFolder_ = QFileInfo(path).absolutePath();
+  rememberFolder(path);
   const QString reason = writeList(path);
   if (!reason.isEmpty()) {
     ws_.prompter().showError(NotWrittenText(path, reason));

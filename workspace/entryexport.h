@@ -34,6 +34,10 @@ class EntryExport {
   // Where the save dialog starts: the documents folder at first, then the
   // folder chosen last in this run; the name carries the selected day.
   QString proposedPath() const;
+  // That folder; the report's PDF is proposed there as well and remembers its
+  // folder the same way.
+  QString folder() const;
+  void rememberFolder(const QString& chosenPath);
   // Writes the list into path; on failure the reason, else an empty text.
   QString writeList(const QString& path) const;
 

@@ -107,6 +107,9 @@ class TimeWorkspace {
   void btnForwardClick();
   void btnDatepickerClick();
   void calSelectDblClick();
+  // Shows the entries of one day, as the report's chart asks: the day selected,
+  // the list limited to it.
+  void GoToDay(const QDate& day);
 
   // Entry list.
   QString BuildListStatement(bool showAll) const;

@@ -3,7 +3,8 @@
 // Other pictures: the list with a row's tooltip ("tooltip"), the window at its
 // smallest size ("minimum"), the case-file drop-down with the demo server's
 // long names ("files"), the chooser's search ("search"), an open upload
-// ("open"), a ribbon page (its number), the dialogs (--dialogs FOLDER).
+// ("open"), a ribbon page (its number), the dialogs (--dialogs FOLDER), the
+// report page with a month of entries and its PDF (--report FOLDER).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +24,10 @@
 #include "ui/dlgAbout.h"
 #include "ui/dlgLogin.h"
 #include "ui/dlgSettings.h"
+#include "report/reportpdf.h"
 #include "ui/memo.h"
+#include "ui/reportchart.h"
+#include "ui/reportpage.h"
 #include "ui/spellhighlighter.h"
 #include "ui/tests/uifixture.h"
 
@@ -119,6 +123,65 @@ int saveBilling(const QString& dir) {
   return f.window.pnlTop->grab().save(QDir(dir).filePath(QStringLiteral("spelling.png"))) ? 0 : 1;
 }
 
+// November 2026 as a lawyer records it: two to five entries on each workday
+// for the demo server's clients, a Saturday of work, a week of holiday, the
+// first weeks sent, a locked entry, one without a choice. The report page
+// (report.png) and its PDF (report.pdf).
+int saveReport(const QString& dir) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  kairon::test::WindowFixture f;
+  fillDemoNames(f);
+  f.db.exec(QStringLiteral("UPDATE tblFiles SET project_id = 32 WHERE id = 201"));
+  f.db.exec(QStringLiteral("UPDATE tblFiles SET project_id = 33 WHERE id = 301"));
+  f.db.exec(QStringLiteral("UPDATE tblFiles SET project_id = 34 WHERE id = 401"));
+  struct Work {
+    qint64 project, file;
+    const char* text;
+  };
+  const Work kinds[] = {{31, 101, "Kaufvertrag geprüft"},  {31, 102, "Kündigungsschutzklage entworfen"},
+                        {32, 201, "Markenrecherche"},       {33, 301, "Mietstreit: Schriftsatz"},
+                        {34, 401, "Vergabeunterlagen"},     {1, 10, "Besprechung mit Mandant"},
+                        {1, 11, "Mietrecht: Gutachten"},    {2, 20, "Vertragsentwurf"}};
+  const int minutes[] = {30, 45, 60, 90, 120, 150, 180, 240};
+  unsigned seed = 7;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (QDate d(2026, 11, 1); d.month() == 11; d = d.addDays(1)) {
+    const bool holiday = d >= QDate(2026, 11, 16) && d <= QDate(2026, 11, 20);
+    if (holiday || d.dayOfWeek() == 7 || (d.dayOfWeek() == 6 && d.day() != 7)) continue;
+    const int count = d.dayOfWeek() == 6 ? 1 : 2 + int(next(4));
+    for (int i = 0; i < count; ++i) {
+      const Work& w = kinds[next(8)];
+      const int real = minutes[next(8)];
+      // Most of it billable, some cut by a quarter hour, some not at all.
+      const unsigned cut = next(6);
+      const int billable = cut == 0 ? 0 : (cut == 1 && real > 30 ? real - 15 : real);
+      const int sent = d.day() <= 13 ? 1 : 0;
+      const qint64 id =
+          f.db.insertEntry(w.project, w.file, 5, 7, QString::fromUtf8(w.text), real, d.toString(Qt::ISODate), 0, sent);
+      f.db.exec(QStringLiteral("UPDATE tblTimeEntries SET invoice_time = %1 WHERE id = %2").arg(billable).arg(id));
+    }
+  }
+  f.db.insertEntry(1, 10, 5, 7, QStringLiteral("Telefonat"), 20, QStringLiteral("2026-11-24"), 1);
+  f.db.insertEntry(-1, -1, -1, -1, QStringLiteral("Fortbildung"), 120, QStringLiteral("2026-11-27"));
+  if (!f.start()) return 1;
+  kairon::TformTMSTB& w = f.window;
+  w.workspace().GoToDay(QDate(2026, 11, 24));
+  w.showRibbonPage(w.reportPage()->ribbonPageIndex());
+  QTest::qWait(200);
+  if (!save(w.grab(), QDir(dir).filePath(QStringLiteral("report.png")))) return 1;
+  kairon::TReportPage& page = *w.reportPage();
+  const QString reason = kairon::WriteReportPdf(
+      QDir(dir).filePath(QStringLiteral("report.pdf")), page.report(), QDate(2026, 12, 1),
+      [&page](QPainter& painter, const QRectF& target) {
+        kairon::PaintReportChart(page.report().chart, page.period().caption(), painter, target);
+      });
+  if (!reason.isEmpty()) std::fprintf(stderr, "kairon_screenshot: %s\n", qPrintable(reason));
+  return reason.isEmpty() ? 0 : 1;
+}
+
 // The case-file chooser "Akte:" of a project with a few more files, "kauf"
 // typed into it and its search pop-up open; the pop-up, a window of its own,
 // is painted onto the picture of the main window where it stands.
@@ -162,6 +225,8 @@ int main(int argc, char** argv) {
     return saveDialogs(QString::fromLocal8Bit(argv[2]));
   if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--billing"))
     return saveBilling(QString::fromLocal8Bit(argv[2]));
+  if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--report"))
+    return saveReport(QString::fromLocal8Bit(argv[2]));
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: kairon_screenshot OUTPUT.png [RIBBON-PAGE | search | files | tooltip | minimum | open]\n");

@@ -18,7 +18,7 @@ constexpr Img kAll[] = {Img::New,      Img::Edit,          Img::Cancel,       Im
                         Img::Exit,     Img::Information,   Img::Authenticate, Img::AllData,   Img::Project,
                         Img::Files,    Img::PracticeGroup, Img::Activity,     Img::Back,      Img::Forward,
                         Img::Calendar, Img::Login,         Img::Ok,           Img::Stopwatch, Img::Export,
-                        Img::Undo,     Img::Redo,          Img::Restore};
+                        Img::Undo,     Img::Redo,          Img::Restore,      Img::ReportPdf, Img::ReportPrint};
 
 // Share of the pixels that are not fully transparent.
 double coverage(const QImage& image) {

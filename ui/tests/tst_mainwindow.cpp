@@ -58,8 +58,9 @@ class TestMainWindow : public QObject {
     QCOMPARE(w.AdvToolBarPager1->currentIndex(), 0);
     QStringList pages;
     for (int i = 0; i < w.AdvToolBarPager1->count(); ++i) pages << w.AdvToolBarPager1->tabText(i);
+    // The three pages of the form, then the report page "Auswertung".
     QCOMPARE(pages, (QStringList{QStringLiteral("Nutzer"), QStringLiteral("Zeiteinträge"),
-                                 QStringLiteral("Datenbank / Server")}));
+                                 QStringLiteral("Datenbank / Server"), QStringLiteral("Auswertung")}));
     // Buttons of each page, left to right, with the actions' captions.
     auto captions = [&](int page) {
       QList<QToolButton*> buttons = w.AdvToolBarPager1->widget(page)->findChildren<QToolButton*>();

@@ -19,6 +19,7 @@
 #include "ui/commandkeys.h"
 #include "ui/memo.h"
 #include "ui/readonlyform.h"
+#include "ui/ribbon.h"
 #include "ui/tests/uifixture.h"
 #include "workspace/stopwatch.h"
 
@@ -357,6 +358,8 @@ class TestNothingLost : public QObject {
       QTRY_VERIFY(dialogShown);
     else if (key == QLatin1String("scCopy"))
       QCOMPARE(w.memoActivity->toPlainText(), QStringLiteral("Vertrag geprüft"));
+    else if (key == QLatin1String("scReport"))
+      QCOMPARE(w.AdvToolBarPager1->currentIndex(), 3);
     if (key == QLatin1String("scCopy")) QCOMPARE(w.lblModus->text(), QStringLiteral("NEU"));
     QCOMPARE(f.prompter.texts(Kind::CommandError), QStringList());
   }

@@ -209,6 +209,9 @@ class TestWindowFit : public QObject {
       QCOMPARE(overlaps(visibleChildren<QLabel>(shown)), QString());
     }
     QCOMPARE(overlaps(visibleChildren<QToolButton>(w.AdvToolBarPager1->quickAccessBar())), QString());
+    // The report page stands in for the panel and the list; back to "Zeiteinträge" for them.
+    w.AdvToolBarPager1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
 
     // The panel's controls; the day buttons lie in their panels.
     QList<QWidget*> panel = visibleChildren<QWidget>(w.pnlTop, Qt::FindDirectChildrenOnly);
