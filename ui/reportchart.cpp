@@ -41,6 +41,24 @@ QAreaSeries* Band(const PeriodChartModel& model, int column, double top, const Q
   return band;
 }
 
+// The hours axis labels whole steps of 1, 2 or 5 (times ten) hours, as many
+// as the plot's height holds apart, so that no label is elided.
+void FitHourTicks(QValueAxis* axis, double plotHeight) {
+  const double top = axis->max();
+  const int room = std::max(1, int(plotHeight / 22));
+  double step = 1;
+  for (double scale = 1; top / step > room; scale *= 10) {
+    for (const double s : {1.0, 2.0, 5.0}) {
+      step = s * scale;
+      if (top / step <= room) break;
+    }
+  }
+  if (axis->tickType() == QValueAxis::TicksDynamic && axis->tickInterval() == step) return;
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(step);
+}
+
 }  // namespace
 
 QChart* BuildReportChart(const PeriodChartModel& model, const QString& title) {
@@ -76,6 +94,8 @@ QChart* BuildReportChart(const PeriodChartModel& model, const QString& title) {
   axisY->setTitleText(QStringLiteral("Stunden"));
   axisY->setTickCount(int(std::min(top, 10.0)) + 1);
   if (top > 10) axisY->applyNiceNumbers();
+  QObject::connect(chart, &QChart::plotAreaChanged, axisY,
+                   [axisY](const QRectF& plot) { FitHourTicks(axisY, plot.height()); });
   chart->addAxis(axisX, Qt::AlignBottom);
   chart->addAxis(axisY, Qt::AlignLeft);
 

@@ -126,7 +126,8 @@ int saveBilling(const QString& dir) {
 // November 2026 as a lawyer records it: two to five entries on each workday
 // for the demo server's clients, a Saturday of work, a week of holiday, the
 // first weeks sent, a locked entry, one without a choice. The report page
-// (report.png) and its PDF (report.pdf).
+// (report.png), the same in the smallest window (report-minimum.png) and its
+// PDF (report.pdf).
 int saveReport(const QString& dir) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   kairon::test::WindowFixture f;
@@ -172,6 +173,13 @@ int saveReport(const QString& dir) {
   w.showRibbonPage(w.reportPage()->ribbonPageIndex());
   QTest::qWait(200);
   if (!save(w.grab(), QDir(dir).filePath(QStringLiteral("report.png")))) return 1;
+  // The same page in the smallest window.
+  const QSize shown = w.size();
+  w.resize(w.minimumSize());
+  QTest::qWait(200);
+  if (!save(w.grab(), QDir(dir).filePath(QStringLiteral("report-minimum.png")))) return 1;
+  w.resize(shown);
+  QTest::qWait(100);
   kairon::TReportPage& page = *w.reportPage();
   const QString reason = kairon::WriteReportPdf(
       QDir(dir).filePath(QStringLiteral("report.pdf")), page.report(), QDate(2026, 12, 1),

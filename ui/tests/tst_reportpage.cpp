@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QValueAxis>
+#include <cmath>
 
 #include "report/reportperiod.h"
 #include "ui/dlgSettings.h"
@@ -121,6 +123,7 @@ class TestReportPage : public QObject {
   void pdfAndPrintOfAMonth();
   void pdfNotWrittenLeavesNoFile();
   void targetHoursFromSettings();
+  void hoursAxisLabelsHaveRoom();
 };
 
 void TestReportPage::monthBackThenBarOpensTheDay() {
@@ -350,6 +353,35 @@ void TestReportPage::targetHoursFromSettings() {
     const QDate d = chart.buckets()[size_t(r)].first;
     const double target = chart.data(chart.index(r, PeriodChartModel::TargetHours)).toDouble();
     QCOMPARE(target, d.dayOfWeek() <= 5 ? 7.5 : 0.0);
+  }
+}
+
+
+// The hours axis labels only as many steps as the plot's height holds, so in
+// the smallest window no label is elided to "...".
+void TestReportPage::hoursAxisLabelsHaveRoom() {
+  WindowFixture f;
+  f.db.insertEntry(1, 10, 5, 7, QStringLiteral("Hauptverhandlung"), 15 * 60, Day(QDate::currentDate()));
+  QVERIFY(f.start());
+  TformTMSTB& w = f.window;
+  TReportPage& page = *w.reportPage();
+  ClickTab(w, 3);
+  for (const QSize size : {w.minimumSize(), QSize(1280, 1000)}) {
+    w.resize(size);
+    QTRY_COMPARE(w.size(), size);
+    QApplication::processEvents();
+    const auto axes = page.chart()->axes(Qt::Vertical);
+    QCOMPARE(axes.size(), 1);
+    const auto* axis = qobject_cast<const QValueAxis*>(axes.first());
+    QVERIFY(axis);
+    QVERIFY(axis->max() >= 15);
+    const double plot = page.chart()->plotArea().height();
+    const double steps = axis->tickType() == QValueAxis::TicksDynamic ? axis->max() / axis->tickInterval()
+                                                                      : axis->tickCount() - 1;
+    const QString where = QStringLiteral("%1 x %2: %3 px for %4 steps").arg(size.width()).arg(size.height()).arg(plot).arg(steps);
+    QVERIFY2(plot / steps >= QFontMetricsF(axis->labelsFont()).height() + 4, qPrintable(where));
+    // Labels stay at whole hours.
+    if (axis->tickType() == QValueAxis::TicksDynamic) QCOMPARE(axis->tickInterval(), std::round(axis->tickInterval()));
   }
 }
 
