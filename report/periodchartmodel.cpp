@@ -18,10 +18,12 @@ QString GermanShortDayName(const QDate& day) {
 
 PeriodChartModel::PeriodChartModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void PeriodChartModel::setBuckets(std::vector<ChartBucket> buckets, bool weeks, int targetMinutesPerDay) {
+void PeriodChartModel::setBuckets(std::vector<ChartBucket> buckets, ReportPeriod::Places places,
+                                  int targetMinutesPerDay) {
   beginResetModel();
   buckets_ = std::move(buckets);
-  weeks_ = weeks;
+  places_ = places;
+  const bool weeks = places != ReportPeriod::Places::Days;
   targetMinutesPerDay_ = targetMinutesPerDay;
   // The days of one calendar month are labelled by their number alone.
   monthDays_ = !weeks && !buckets_.empty() && buckets_.front().first.day() == 1 &&
@@ -41,9 +43,14 @@ double PeriodChartModel::maximumHours() const {
 QString PeriodChartModel::label(int row) const {
   if (row < 0 || row >= int(buckets_.size())) return {};
   const QDate& d = buckets_[size_t(row)].first;
-  if (weeks_) {
+  if (places_ == ReportPeriod::Places::Months)
+    return GermanMonthName(d.month()).left(3) + QLatin1Char(' ') + d.toString(QStringLiteral("yy"));
+  if (places_ == ReportPeriod::Places::Weeks) {
     int year = 0;
-    return QStringLiteral("KW %1").arg(d.weekNumber(&year));
+    const int week = d.weekNumber(&year);
+    // More than a year of weeks: the week's year tells the two "KW 1" apart.
+    if (buckets_.size() > 54) return QStringLiteral("KW %1/%2").arg(week).arg(year % 100, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("KW %1").arg(week);
   }
   if (monthDays_) return QString::number(d.day());
   return GermanShortDayName(d) + QLatin1Char(' ') + d.toString(QStringLiteral("dd.MM."));
@@ -52,7 +59,11 @@ QString PeriodChartModel::label(int row) const {
 QString PeriodChartModel::description(int row) const {
   if (row < 0 || row >= int(buckets_.size())) return {};
   const ChartBucket& b = buckets_[size_t(row)];
-  QString head = weeks_ ? label(row) + QStringLiteral(" (") + b.first.toString(QStringLiteral("dd.MM.")) +
+  QString head = places_ == ReportPeriod::Places::Months
+                     ? GermanMonthName(b.first.month()) + QLatin1Char(' ') + QString::number(b.first.year()) +
+                           QStringLiteral(" (") + b.first.toString(QStringLiteral("dd.MM.")) + QStringLiteral("–") +
+                           b.last.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(')')
+                 : places_ == ReportPeriod::Places::Weeks ? label(row) + QStringLiteral(" (") + b.first.toString(QStringLiteral("dd.MM.")) +
                               QStringLiteral("–") + b.last.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(')')
                         : GermanDayName(b.first) + QLatin1Char(' ') + b.first.toString(QStringLiteral("dd.MM.yyyy"));
   head += QStringLiteral(": ");
@@ -98,7 +109,9 @@ QVariant PeriodChartModel::headerData(int section, Qt::Orientation orientation, 
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   switch (section) {
     case Label:
-      return weeks_ ? QStringLiteral("Woche") : QStringLiteral("Tag");
+      return places_ == ReportPeriod::Places::Months  ? QStringLiteral("Monat")
+             : places_ == ReportPeriod::Places::Weeks ? QStringLiteral("Woche")
+                                                      : QStringLiteral("Tag");
     case Hours:
       return QStringLiteral("Stunden");
     case BillableHours:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/periodsums.h"
+#include "report/reportperiod.h"
 
 namespace kairon {
 
@@ -21,16 +22,18 @@ class PeriodChartModel : public QAbstractTableModel {
   explicit PeriodChartModel(QObject* parent = nullptr);
 
   // Replaces the rows (one model reset).
-  void setBuckets(std::vector<ChartBucket> buckets, bool weeks, int targetMinutesPerDay);
+  void setBuckets(std::vector<ChartBucket> buckets, ReportPeriod::Places places, int targetMinutesPerDay);
 
   const std::vector<ChartBucket>& buckets() const { return buckets_; }
-  bool weeks() const { return weeks_; }
+  bool weeks() const { return places_ == ReportPeriod::Places::Weeks; }
+  ReportPeriod::Places places() const { return places_; }
   int targetMinutesPerDay() const { return targetMinutesPerDay_; }
   // The highest hours of any place, bars and target alike.
   double maximumHours() const;
 
   // "1" ... "31" for the days of a month, "Mo 30.11." for a week or a range,
-  // "KW 49" for the weeks of a year.
+  // "KW 49" for the weeks of a year ("KW 49/26" for those of a longer range),
+  // "Dez 26" for months.
   QString label(int row) const;
   // "Montag 01.12.2026: 7,50 Std., abrechenbar 6,00 Std. (3 Einträge)";
   // "… keine Einträge".
@@ -43,7 +46,7 @@ class PeriodChartModel : public QAbstractTableModel {
 
  private:
   std::vector<ChartBucket> buckets_;
-  bool weeks_ = false;
+  ReportPeriod::Places places_ = ReportPeriod::Places::Days;
   bool monthDays_ = false;
   int targetMinutesPerDay_ = 0;
 };

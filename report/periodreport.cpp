@@ -11,7 +11,7 @@ void PeriodReport::Load(const ReportPeriod& period) {
   std::vector<ChartBucket> buckets = LoadChartSums(dm_, period);
   const std::vector<CaseFileSum> sums = LoadCaseFileSums(dm_, period);
   period_ = period;
-  chart.setBuckets(std::move(buckets), period.chartsWeeks(), target_.minutesPerDay);
+  chart.setBuckets(std::move(buckets), period.places(), target_.minutesPerDay);
   table.setSums(sums);
 }
 

@@ -17,12 +17,16 @@ const QString kFlags = QStringLiteral(
     "WITH RECURSIVE flags(v) AS (SELECT MIN(import_yn) FROM tblTimeEntries UNION ALL "
     "SELECT (SELECT MIN(import_yn) FROM tblTimeEntries WHERE import_yn > v) FROM flags WHERE v IS NOT NULL)");
 
+// Only days stored as the program stores them count, as in the list: a day
+// with a time of day or without leading zeros would fall between the bounds
+// but on no day of the chart.
 // TOTAL() sums as a floating value, so that no sum can overflow; the cast
 // hands it over as a whole number (beyond 64 bits it stays at the limit).
 const QString kSums = QStringLiteral(
     "COUNT(*) AS entries, CAST(TOTAL(real_time) AS INTEGER) AS minutes, "
     "CAST(TOTAL(invoice_time) AS INTEGER) AS billable, SUM(import_yn = 0) AS unsent FROM tblTimeEntries "
-    "WHERE import_yn IN (SELECT v FROM flags) AND time BETWEEN :from AND :to");
+    "WHERE import_yn IN (SELECT v FROM flags) AND time BETWEEN :from AND :to "
+    "AND time GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'");
 
 struct SumColumns {
   int entries, minutes, billable, unsent;
@@ -62,8 +66,10 @@ void EntrySum::add(const EntrySum& other) {
   unsent += other.unsent;
 }
 
-QString ChartSumsStatement(bool byWeek) {
-  const QString bucket = byWeek ? QStringLiteral("date(time, 'weekday 0', '-6 days')") : QStringLiteral("time");
+QString ChartSumsStatement(ReportPeriod::Places places) {
+  const QString bucket = places == ReportPeriod::Places::Weeks    ? QStringLiteral("date(time, 'weekday 0', '-6 days')")
+                         : places == ReportPeriod::Places::Months ? QStringLiteral("substr(time, 1, 7) || '-01'")
+                                                                  : QStringLiteral("time");
   return kFlags + QStringLiteral(" SELECT ") + bucket + QStringLiteral(" AS bucket, ") + kSums +
          QStringLiteral(" GROUP BY bucket");
 }
@@ -80,17 +86,21 @@ QString CaseFileSumsStatement() {
 
 std::vector<ChartBucket> LoadChartSums(TDataModuleMain& dm, const ReportPeriod& period) {
   std::vector<ChartBucket> buckets;
-  const bool byWeek = period.chartsWeeks();
-  // Every day or week of the period, so that those without entries show too.
-  QDate start = byWeek ? period.from.addDays(1 - period.from.dayOfWeek()) : period.from;
-  for (QDate d = start; d <= period.to; d = d.addDays(byWeek ? 7 : 1)) {
+  const ReportPeriod::Places places = period.places();
+  const bool byWeek = places == ReportPeriod::Places::Weeks;
+  const bool byMonth = places == ReportPeriod::Places::Months;
+  // Every day, week or month of the period, so that those without entries show too.
+  const QDate start = byWeek    ? period.from.addDays(1 - period.from.dayOfWeek())
+                      : byMonth ? QDate(period.from.year(), period.from.month(), 1)
+                                : period.from;
+  for (QDate d = start; d <= period.to; d = byMonth ? d.addMonths(1) : d.addDays(byWeek ? 7 : 1)) {
     ChartBucket b;
     b.first = qMax(d, period.from);
-    b.last = byWeek ? qMin(d.addDays(6), period.to) : d;
+    b.last = byWeek ? qMin(d.addDays(6), period.to) : byMonth ? qMin(d.addMonths(1).addDays(-1), period.to) : d;
     b.workdays = Workdays(b.first, b.last);
     buckets.push_back(b);
   }
-  TQuery q(dm, ChartSumsStatement(byWeek));
+  TQuery q(dm, ChartSumsStatement(places));
   BindPeriod(q, period);
   q.Open();
   const SumColumns columns(q);
@@ -98,7 +108,8 @@ std::vector<ChartBucket> LoadChartSums(TDataModuleMain& dm, const ReportPeriod& 
   for (; !q.Eof(); q.Next()) {
     const QDate key = QDate::fromString(q.textAt(cBucket), QStringLiteral("yyyy-MM-dd"));
     if (!key.isValid()) continue;  // a day stored in another form belongs to no place of the chart
-    const qint64 at = start.daysTo(key) / (byWeek ? 7 : 1);
+    const qint64 at = byMonth ? qint64(key.year() - start.year()) * 12 + key.month() - start.month()
+                              : start.daysTo(key) / (byWeek ? 7 : 1);
     if (at < 0 || at >= qint64(buckets.size())) continue;
     buckets[size_t(at)].sum.add(columns.read(q));
   }

@@ -50,7 +50,7 @@ struct CaseFileSum {
 // bucket (the day, or the Monday of the week), entries, minutes, billable,
 // unsent. Like the week's totals it walks the few import_yn values of the list
 // index and reads each one's days as a range of that index.
-QString ChartSumsStatement(bool byWeek);
+QString ChartSumsStatement(ReportPeriod::Places places);
 // The sums per project id and case-file id from :from to :to, with the
 // project's name and the file's number and name joined afterwards.
 QString CaseFileSumsStatement();

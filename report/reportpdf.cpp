@@ -164,10 +164,12 @@ class ReportPainter {
 
 }  // namespace
 
-void PaintReport(QPagedPaintDevice& device, const PeriodReport& report, const QDate& printed,
+bool PaintReport(QPagedPaintDevice& device, const PeriodReport& report, const QDate& printed,
                  const ChartPainter& chart) {
   ReportPainter p(device, report);
-  if (p.active()) p.paint(printed, chart);
+  if (!p.active()) return false;
+  p.paint(printed, chart);
+  return true;
 }
 
 QString WriteReportPdf(const QString& path, const PeriodReport& report, const QDate& printed,
@@ -178,6 +180,7 @@ QString WriteReportPdf(const QString& path, const PeriodReport& report, const QD
     return r.isEmpty() ? QStringLiteral("Unbekannter Fehler") : r;
   };
   if (!file.open(QIODevice::WriteOnly)) return reason();
+  bool painted = false;
   {
     QPdfWriter writer(&file);
     writer.setTitle(QStringLiteral("Auswertung ") + report.period().caption());
@@ -185,9 +188,9 @@ QString WriteReportPdf(const QString& path, const PeriodReport& report, const QD
     writer.setResolution(300);
     writer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-    PaintReport(writer, report, printed, chart);
+    painted = PaintReport(writer, report, printed, chart);
   }
-  if (file.error() != QFileDevice::NoError) {
+  if (!painted || file.error() != QFileDevice::NoError) {
     const QString r = reason();
     file.cancelWriting();
     return r;

@@ -21,8 +21,9 @@ using ChartPainter = std::function<void(QPainter& painter, const QRectF& target)
 // printing, the sums in a line, the chart, then the table with its header,
 // the projects with their case files and the total line; the table goes on to
 // further pages as needed, its header repeated. Works on any paged device
-// (QPdfWriter, a printer); the device's page layout is left as it is.
-void PaintReport(QPagedPaintDevice& device, const PeriodReport& report, const QDate& printed,
+// (QPdfWriter, a printer); the device's page layout is left as it is. False
+// when no painting could begin on the device.
+bool PaintReport(QPagedPaintDevice& device, const PeriodReport& report, const QDate& printed,
                  const ChartPainter& chart);
 
 // Writes the report as a PDF file (A4 portrait) whole or not at all: into a

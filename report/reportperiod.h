@@ -25,8 +25,15 @@ struct ReportPeriod {
 
   // Days in the period, both ends counted.
   int dayCount() const { return int(from.daysTo(to)) + 1; }
-  // The year is charted per week, every other period per day.
-  bool chartsWeeks() const { return kind == Kind::Year; }
+  // What one place of the chart covers: a day; a week for the year and for a
+  // range longer than two months; a month for a range longer than two years,
+  // so that a range typed wide never charts thousands of places.
+  enum class Places { Days, Weeks, Months };
+  Places places() const {
+    if (kind == Kind::Year) return Places::Weeks;
+    if (kind != Kind::Range || dayCount() <= 62) return Places::Days;
+    return dayCount() <= 731 ? Places::Weeks : Places::Months;
+  }
 
   // "Dezember 2026", "KW 49/2026 (30.11.–06.12.2026)", "2026",
   // "01.12.2026 – 15.12.2026".

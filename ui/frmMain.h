@@ -317,6 +317,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void ribbonPageChanged(int index);
   // A day chosen in the report's chart: "Zeiteinträge" with that day's entries.
   void reportDayChosen(const QDate& day);
+  void showEntries();
 
   bool terminating_ = false;
 };

@@ -100,24 +100,29 @@ void TformTMSTB::actExitExecute() {
 }
 
 void TformTMSTB::actNewExecute() {
+  showEntries();
   run([this] { ws_->actNewExecute(); });
 }
 
 void TformTMSTB::actSaveExecute() {
+  showEntries();
   // The text of the field being typed in counts only once it has been checked.
   if (!guard_->checkFocusedField()) return;
   run([this] { ws_->actSaveExecute(); });
 }
 
 void TformTMSTB::actCancelExecute() {
+  showEntries();
   run([this] { ws_->actCancelExecute(); });
 }
 
 void TformTMSTB::actEditExecute() {
+  showEntries();
   run([this] { ws_->actEditExecute(); });
 }
 
 void TformTMSTB::actSetEditExecute() {
+  showEntries();
   run([this] { ws_->actSetEditExecute(); });
 }
 
@@ -157,6 +162,7 @@ void TformTMSTB::actInfoExecute() {
 }
 
 void TformTMSTB::actStopwatchExecute() {
+  showEntries();
   run([this] { stopwatch_->actStopwatchExecute(); });
 }
 
@@ -207,10 +213,12 @@ void TformTMSTB::EntryLockClick() {
 }
 
 void TformTMSTB::EntryCopyClick() {
+  showEntries();
   run([this] { ws_->EntryCopyClick(); });
 }
 
 void TformTMSTB::actExportExecute() {
+  showEntries();
   run([this] { export_->actExportExecute(); });
 }
 
@@ -263,16 +271,24 @@ void TformTMSTB::ribbonPageChanged(int index) {
   }
 }
 
+// A command on the entries, by its key or the quick-access bar, works where
+// its result can be seen: the report gives way to the entry panel and the list.
+void TformTMSTB::showEntries() {
+  if (!report_->isHidden()) showRibbonPage(1);
+}
+
 void TformTMSTB::reportDayChosen(const QDate& day) {
   showRibbonPage(1);
   run([&] { ws_->GoToDay(day); });
 }
 
 void TformTMSTB::actUndoExecute() {
+  showEntries();
   run([this] { ws_->actUndoExecute(); });
 }
 
 void TformTMSTB::actRedoExecute() {
+  showEntries();
   run([this] { ws_->actRedoExecute(); });
 }
 

@@ -111,6 +111,8 @@ void TformTMSTB::escapePressed() {
     hideCalendar();
     return;
   }
+  // On the report the form is out of sight: Escape throws nothing away there.
+  if (!report_->isHidden()) return;
   if (!btnCancel->isEnabled()) return;
   runButton([this] { run([this] { ws_->EscapeCancel(); }); });
 }

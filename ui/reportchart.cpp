@@ -8,6 +8,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QSet>
 #include <QValueAxis>
 #include <cmath>
 
@@ -34,6 +35,8 @@ QAreaSeries* Band(const PeriodChartModel& model, int column, double top, const Q
     upper->append(row + 0.5, v);
   }
   auto* band = new QAreaSeries(upper);
+  // The area series does not own its line; it goes with the area.
+  upper->setParent(band);
   band->setName(name);
   band->setColor(color);
   band->setBorderColor(color);
@@ -77,14 +80,19 @@ QChart* BuildReportChart(const PeriodChartModel& model, const QString& title) {
 
   auto* axisX = new QBarCategoryAxis;
   QStringList labels;
+  QSet<QString> taken;
   for (int row = 0; row < n; ++row) {
     QString label = model.label(row);
     // The axis needs distinct categories (a year may begin and end in a week "KW 1").
-    while (labels.contains(label)) label += QChar(0x00A0);
+    while (taken.contains(label)) label += QChar(0x00A0);
+    taken.insert(label);
     labels << label;
   }
   axisX->append(labels);
   if (n > 16) axisX->setLabelsAngle(-90);
+  // Beyond a year of weeks the labels would run into each other; the line
+  // under the chart names the place pointed at.
+  axisX->setLabelsVisible(n <= 60);
   QFont small = axisX->labelsFont();
   small.setPointSizeF(n > 16 ? 7 : 8);
   axisX->setLabelsFont(small);
@@ -111,6 +119,7 @@ QChart* BuildReportChart(const PeriodChartModel& model, const QString& title) {
     emptyUpper->append(row + 0.5, empty ? bandTop : 0);
   }
   auto* empty = new QAreaSeries(emptyUpper);
+  emptyUpper->setParent(empty);
   empty->setName(QStringLiteral("ohne Einträge"));
   empty->setColor(kEmptyBand);
   empty->setBorderColor(kEmptyBand);

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeView>
@@ -178,6 +179,7 @@ void TReportPage::addRibbonPage(TRibbonPager& ribbon) {
     e->setAccessibleName(caption);
     e->setCalendarPopup(true);
     e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    e->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
     return e;
   };
   edtFrom = dateEdit(QStringLiteral("edtFrom"), QStringLiteral("Zeitraum von"));
@@ -259,7 +261,9 @@ void TReportPage::showPeriod(const ReportPeriod& period) {
   for (QWidget* w : {static_cast<QWidget*>(lblFrom), static_cast<QWidget*>(edtFrom), static_cast<QWidget*>(lblTo),
                      static_cast<QWidget*>(edtTo)})
     w->setVisible(range);
-  {
+  // While the user types a range, the fields keep what was typed; "bis"
+  // before "von" counts the days between the two.
+  if (!rangeTyped_) {
     const QSignalBlocker a(edtFrom), b(edtTo);
     edtFrom->setDate(period_.from);
     edtTo->setDate(period_.to);
@@ -282,6 +286,7 @@ void TReportPage::kindChosen(int index) {
 }
 
 void TReportPage::rangeEdited() {
+  const QScopedValueRollback typed(rangeTyped_, true);
   showPeriod(ReportPeriod::Between(edtFrom->date(), edtTo->date()));
 }
 
@@ -339,9 +344,11 @@ void TReportPage::actReportPrintExecute() {
                                       QPageLayout::Millimeter));
     printer.setDocName(QStringLiteral("Auswertung ") + period_.caption());
     if (!dialogs_->askPrinter(printer)) return;
-    PaintReport(printer, report_, QDate::currentDate(), [this](QPainter& painter, const QRectF& target) {
-      PaintReportChart(report_.chart, period_.caption(), painter, target);
-    });
+    const bool printed =
+        PaintReport(printer, report_, QDate::currentDate(), [this](QPainter& painter, const QRectF& target) {
+          PaintReportChart(report_.chart, period_.caption(), painter, target);
+        });
+    if (!printed) prompter_.showError(QStringLiteral("Die Auswertung konnte nicht gedruckt werden!"));
   });
 }
 

@@ -117,6 +117,7 @@ class TReportPage : public QWidget {
   ReportPeriod period_;
   QDate selectedDay_;
   bool loaded_ = false;
+  bool rangeTyped_ = false;  // showing a range the user is typing into von/bis
   int ribbonPage_ = -1;
   int place_ = -1;  // the place chosen by keyboard or hovered
 };

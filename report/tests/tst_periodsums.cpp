@@ -25,6 +25,7 @@ namespace {
 //   Do 31.12.2026  13/9  120 min, 100 billable, sent
 //   Fr 01.01.2027  13/-1  60 min, 60 billable, unsent
 //   Mo 04.01.2027  13/9   15 min, 15 billable, locked and sent
+//   two entries whose day is stored with a time or without leading zeros
 struct Fixture {
   TempDatabase db;
   Fixture() {
@@ -40,6 +41,10 @@ struct Fixture {
     entry(13, 9, 120, 100, "2026-12-31", 0, 1);
     entry(13, -1, 60, 60, "2027-01-01");
     entry(13, 9, 15, 15, "2027-01-04", 1, 1);
+    // Days not stored as the program stores them: the list shows them on no
+    // day, and the report counts them nowhere.
+    entry(12, 7, 500, 500, "2026-12-03 10:00");
+    entry(12, 7, 700, 700, "2026-12-3");
   }
   void entry(qint64 project, qint64 file, int minutes, int billable, const char* day, int locked = 0,
              int sent = 0) {
@@ -206,6 +211,18 @@ void PeriodSumsTest::placesOfPeriod_data() {
       << QStringList{QStringLiteral("31.12.2026 1 120 100"), QStringLiteral("01.01.2027 1 60 60"),
                      QStringLiteral("04.01.2027 1 15 15")}
       << QStringLiteral("Do 31.12.");
+  // A range longer than two months is charted by weeks, one longer than two
+  // years by months, each cut to the range.
+  QTest::newRow("range of three months by weeks")
+      << ReportPeriod::Between(QDate(2026, 11, 1), QDate(2027, 1, 31)) << 14
+      << QStringList{QStringLiteral("30.11.2026 5 195 120"), QStringLiteral("28.12.2026 2 180 160"),
+                     QStringLiteral("04.01.2027 1 15 15")}
+      << QStringLiteral("KW 44");
+  QTest::newRow("range of three years by months")
+      << ReportPeriod::Between(QDate(2025, 6, 15), QDate(2028, 2, 10)) << 33
+      << QStringList{QStringLiteral("01.11.2026 1 90 60"), QStringLiteral("01.12.2026 5 225 160"),
+                     QStringLiteral("01.01.2027 2 75 75")}
+      << QStringLiteral("Jun 25");
 }
 
 void PeriodSumsTest::placesOfPeriod() {
@@ -354,8 +371,9 @@ void PeriodSumsTest::targetHoursWrittenOnce() {
 
 void PeriodSumsTest::statementsUseListIndex_data() {
   QTest::addColumn<QString>("statement");
-  QTest::newRow("days") << ChartSumsStatement(false);
-  QTest::newRow("weeks") << ChartSumsStatement(true);
+  QTest::newRow("days") << ChartSumsStatement(ReportPeriod::Places::Days);
+  QTest::newRow("weeks") << ChartSumsStatement(ReportPeriod::Places::Weeks);
+  QTest::newRow("months") << ChartSumsStatement(ReportPeriod::Places::Months);
   QTest::newRow("projects and case files") << CaseFileSumsStatement();
 }
 

@@ -124,6 +124,7 @@ class TestReportPage : public QObject {
   void pdfNotWrittenLeavesNoFile();
   void targetHoursFromSettings();
   void hoursAxisLabelsHaveRoom();
+  void entryCommandsLeaveTheReport();
 };
 
 void TestReportPage::monthBackThenBarOpensTheDay() {
@@ -223,6 +224,16 @@ void TestReportPage::keyboardChoosesPeriodAndDay() {
   QTest::keyClicks(page.edtFrom, QStringLiteral("01"));
   QCOMPARE(page.lblPeriod->text(), QStringLiteral("01.12.2026 – 13.12.2026"));
   QCOMPARE(page.report().table.total().entries, 4);
+  // A "bis" typed before "von" counts the days between; what was typed stays.
+  page.edtTo->setFocus();
+  page.edtTo->setSelectedSection(QDateTimeEdit::MonthSection);
+  QTest::keyClicks(page.edtTo, QStringLiteral("11"));
+  QCOMPARE(page.lblPeriod->text(), QStringLiteral("13.11.2026 – 01.12.2026"));
+  QCOMPARE(page.edtFrom->date(), QDate(2026, 12, 1));
+  QCOMPARE(page.edtTo->date(), QDate(2026, 11, 13));
+  page.edtTo->setSelectedSection(QDateTimeEdit::MonthSection);
+  QTest::keyClicks(page.edtTo, QStringLiteral("12"));
+  QCOMPARE(page.lblPeriod->text(), QStringLiteral("01.12.2026 – 13.12.2026"));
 
   // In the chart: End chooses the last day, Left the one before, Enter opens it.
   page.chartView->setFocus();
@@ -383,6 +394,42 @@ void TestReportPage::hoursAxisLabelsHaveRoom() {
     // Labels stay at whole hours.
     if (axis->tickType() == QValueAxis::TicksDynamic) QCOMPARE(axis->tickInterval(), std::round(axis->tickInterval()));
   }
+}
+
+// A command on the entries, by its key or the quick-access bar, brings the
+// entry panel back before it runs; Escape on the report throws nothing away.
+void TestReportPage::entryCommandsLeaveTheReport() {
+  WindowFixture f;
+  QVERIFY(f.start());
+  TformTMSTB& w = f.window;
+  TReportPage& page = *w.reportPage();
+  ClickTab(w, 3);
+  page.cboxPeriod->setFocus();
+  QTest::keyClick(page.cboxPeriod, Qt::Key_N, Qt::ControlModifier);
+  QCOMPARE(w.AdvToolBarPager1->currentIndex(), 1);
+  QVERIFY(w.pnlTop->isVisible());
+  QVERIFY(!page.isVisible());
+  QCOMPARE(w.lblModus->text(), QStringLiteral("NEU"));
+
+  w.memoActivity->setFocus();
+  QTest::keyClicks(w.memoActivity, QStringLiteral("Entwurf"));
+  ClickTab(w, 3);
+  page.cboxPeriod->setFocus();
+  QTest::keyClick(page.cboxPeriod, Qt::Key_Escape);
+  QVERIFY(page.isVisible());
+  QCOMPARE(f.prompter.texts(), QStringList());
+  QCOMPARE(w.lblModus->text(), QStringLiteral("NEU"));
+
+  ClickTab(w, 1);
+  QCOMPARE(w.memoActivity->toPlainText(), QStringLiteral("Entwurf"));
+
+  // The quick-access bar's "Abbrechen" first shows what it cancels.
+  ClickTab(w, 3);
+  QTest::mouseClick(w.sBtnCancel, Qt::LeftButton);
+  QVERIFY(!page.isVisible());
+  QVERIFY(w.pnlTop->isVisible());
+  QCOMPARE(w.AdvToolBarPager1->currentIndex(), 1);
+  QVERIFY(w.lblModus->text() != QStringLiteral("NEU"));
 }
 
 QTEST_MAIN(TestReportPage)
