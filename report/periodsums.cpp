@@ -19,14 +19,15 @@ const QString kFlags = QStringLiteral(
 
 // Only days stored as the program stores them count, as in the list: a day
 // with a time of day or without leading zeros would fall between the bounds
-// but on no day of the chart.
+// but on no day of the chart. Between two such days, ten characters are
+// "yyyy-mm-dd"; the length costs next to nothing per row, a pattern would not.
 // TOTAL() sums as a floating value, so that no sum can overflow; the cast
 // hands it over as a whole number (beyond 64 bits it stays at the limit).
 const QString kSums = QStringLiteral(
     "COUNT(*) AS entries, CAST(TOTAL(real_time) AS INTEGER) AS minutes, "
     "CAST(TOTAL(invoice_time) AS INTEGER) AS billable, SUM(import_yn = 0) AS unsent FROM tblTimeEntries "
     "WHERE import_yn IN (SELECT v FROM flags) AND time BETWEEN :from AND :to "
-    "AND time GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'");
+    "AND length(time) = 10");
 
 struct SumColumns {
   int entries, minutes, billable, unsent;
