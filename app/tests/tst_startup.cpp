@@ -313,19 +313,7 @@ class TestStartup : public QObject {
       h.db.exec(QStringLiteral("COMMIT"));
     }
     h.db.dm().Close();
-    QFile f(path);
-    if (damage == QLatin1String("text")) {
-      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write("Dies ist keine Datenbank.\n");
-    } else if (damage == QLatin1String("cut")) {
-      QVERIFY(f.open(QIODevice::ReadWrite));
-      QVERIFY(f.resize(f.size() / 2));
-    } else if (damage == QLatin1String("garbage")) {
-      QVERIFY(f.open(QIODevice::ReadWrite));
-      QVERIFY(f.seek(f.size() / 2));
-      f.write(QByteArray(16384, char(0x5a)));
-    }
-    f.close();
+    QVERIFY(DamageFile(path, damage, "Dies ist keine Datenbank.\n"));
     const QByteArray damaged = [&] {
       QFile d(path);
       return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();

@@ -19,6 +19,7 @@
 #include "tests/support/tempdatabase.h"
 
 using namespace kairon;
+using kairon::test::DamageFile;
 using kairon::test::TempDatabase;
 
 namespace {
@@ -172,19 +173,7 @@ class TestBackup : public QObject {
     }
     if (damage == QLatin1String("cut") || damage == QLatin1String("garbage")) Fill(db, 300);
     db.dm().Close();
-    QFile f(db.path());
-    if (damage == QLatin1String("text")) {
-      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(QByteArray(8192, 'x'));
-    } else if (damage == QLatin1String("cut")) {
-      QVERIFY(f.open(QIODevice::ReadWrite));
-      QVERIFY(f.resize(f.size() / 2));
-    } else if (damage == QLatin1String("garbage")) {
-      QVERIFY(f.open(QIODevice::ReadWrite));
-      QVERIFY(f.seek(f.size() / 2));
-      f.write(QByteArray(16384, char(0x5a)));
-    }
-    f.close();
+    QVERIFY(DamageFile(db.path(), damage, QByteArray(8192, 'x')));
     const QString found = backup::CheckFile(db.path());
     if (text.endsWith(QLatin1Char(' ')))
       QVERIFY2(found.startsWith(text), qPrintable(found));

@@ -1,5 +1,6 @@
 #include "tests/support/tempdatabase.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -78,6 +79,16 @@ qint64 TempDatabase::insertEntry(qint64 project, qint64 file, qint64 group, qint
   for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
   if (!q.exec()) qFatal("insert failed");
   return q.lastInsertId().toLongLong();
+}
+
+bool DamageFile(const QString& path, const QString& kind, const QByteArray& notADatabase) {
+  QFile f(path);
+  if (kind == QLatin1String("text"))
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(notADatabase) == notADatabase.size();
+  if (kind == QLatin1String("cut")) return f.open(QIODevice::ReadWrite) && f.resize(f.size() / 2);
+  if (kind == QLatin1String("garbage"))
+    return f.open(QIODevice::ReadWrite) && f.seek(f.size() / 2) && f.write(QByteArray(16384, char(0x5a))) == 16384;
+  return true;
 }
 
 }  // namespace kairon::test

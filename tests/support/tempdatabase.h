@@ -40,4 +40,10 @@ class TempDatabase {
   std::unique_ptr<TDataModuleMain> dm_;
 };
 
+// Damages a closed database file as a crash, a full disk or a stray program
+// would: "text" replaces it with notADatabase, "cut" drops its second half,
+// "garbage" overwrites 16 KiB from its middle. Any other kind leaves it.
+// False when the file could not be changed.
+bool DamageFile(const QString& path, const QString& kind, const QByteArray& notADatabase);
+
 }  // namespace kairon::test
