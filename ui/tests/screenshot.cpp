@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCompleter>
 #include <QDate>
 #include <QDir>
@@ -19,8 +20,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
+#include <QTimer>
 #include <cstdio>
 
+#include "ui/application.h"
 #include "ui/dlgAbout.h"
 #include "ui/dlgLogin.h"
 #include "ui/dlgSettings.h"
@@ -101,8 +105,9 @@ int saveDialogs(const QString& dir) {
   return ok ? 0 : 1;
 }
 
-// The settings dialog with a 6-minute unit, and the entry panel with a misspelt
-// word underlined in "Tätigkeit:" and the billing rule beside "Abrechenbare Zeit:".
+// The settings dialog with a 6-minute unit, the entry panel with a misspelt
+// word underlined in "Tätigkeit:" and the billing rule beside "Abrechenbare
+// Zeit:", and the word's context menu open.
 int saveBilling(const QString& dir) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   kairon::TDialogSettings settings(kairon::BillingRule{6, kairon::BillingRule::Rounding::Up, true});
@@ -120,7 +125,22 @@ int saveBilling(const QString& dir) {
   f.window.memoActivity->setFocus();
   f.window.memoActivity->insertPlainText(QStringLiteral("Besprechnug mit Meier GmbH zur Kündigung, Akte A-12"));
   QTest::qWait(100);
-  return f.window.pnlTop->grab().save(QDir(dir).filePath(QStringLiteral("spelling.png"))) ? 0 : 1;
+  if (!f.window.pnlTop->grab().save(QDir(dir).filePath(QStringLiteral("spelling.png")))) return 1;
+  // The misspelt word's context menu, open over the window (spelling-menu.png).
+  bool saved = false;
+  QTimer::singleShot(300, [&] {
+    QWidget* menu = QApplication::activePopupWidget();
+    if (!menu) return;
+    saved = save(withPopup(f.window, menu), QDir(dir).filePath(QStringLiteral("spelling-menu.png")));
+    menu->close();
+  });
+  QTextCursor atWord(f.window.memoActivity->document());
+  atWord.setPosition(4);
+  const QPoint at = f.window.memoActivity->cursorRect(atWord).center();
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, f.window.memoActivity->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(f.window.memoActivity, &menuEvent);
+  if (!saved) std::fprintf(stderr, "kairon_screenshot: the spelling menu did not open\n");
+  return saved ? 0 : 1;
 }
 
 // November 2026 as a lawyer records it: two to five entries on each workday
@@ -229,6 +249,8 @@ int saveChooserSearch(const QString& out) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's own texts in German, as the program shows them.
+  kairon::PrepareApplication(app);
   if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--dialogs"))
     return saveDialogs(QString::fromLocal8Bit(argv[2]));
   if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--billing"))
