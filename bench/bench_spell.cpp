@@ -3,7 +3,9 @@
 // German dictionary on its thread.
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "bench/bench.h"
 #include "bench/benchutil.h"
@@ -35,14 +37,24 @@ void BenchSpellCheck() {
   QTextDocument document;
   document.setPlainText(text);
   TSpellHighlighter highlighter(checker, &document);
+  // The first pass runs at once here (the field does it on its first show);
+  // from then on every change re-checks its block before insertText returns.
+  highlighter.rehighlight();
   std::vector<double> keys;
   QTextCursor cursor(&document);
-  cursor.setPosition(1000);
   for (int i = 0; i < 201; ++i) {
-    const double ms = TimeMs([&] { cursor.insertText(QStringLiteral("e")); });
+    // A letter typed into another word each time, so the changed word is one
+    // the checker has not seen before.
+    cursor.setPosition(100 + (i * 37) % 1800);
+    const QString letter(QChar(u'a' + i % 26));
+    const double ms = TimeMs([&] { cursor.insertText(letter); });
     if (i > 0) keys.push_back(ms);
     cursor.deletePreviousChar();
   }
+  bool underlined = false;
+  for (const QTextLayout::FormatRange& r : document.firstBlock().layout()->formats())
+    underlined = underlined || r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline;
+  if (!underlined) qFatal("the re-check underlined nothing");
   Report("spell check: re-check after one keystroke", QStringLiteral("2000 characters"), Median(keys), "ms", 2);
   // The check alone, every word of the text (what highlightBlock does per key).
   int found = 0;

@@ -7,6 +7,8 @@
 #include "common/global.h"
 #include "tests/support/scriptedprompter.h"
 #include "ui/frmMain.h"
+#include "ui/spellhighlighter.h"
+#include "workspace/spellcheck.h"
 #include "workspace/workspace.h"
 
 namespace kairon::bench {
@@ -20,25 +22,40 @@ void BenchStartup() {
                           .arg(EncodeDecimalText(QStringLiteral("bench-token"))));
   const QString path = db.path;
   db.dm->Close();
-  std::vector<double> times;
-  for (int run = 0; run < 5; ++run) {
+  // To the ready window; with the dictionary, until its checker underlines
+  // the description too (it loads beside the window).
+  const QString german = SpellChecker::GermanDictionary();
+  if (german.isEmpty()) qFatal("no German dictionary (scripts/setup.sh installs hunspell-de-de)");
+  auto startUp = [&path](const QString& dictionary) {
     TDataModuleMain dm;
     test::ScriptedPrompter prompter;
     TformTMSTB window(dm, &prompter);
+    window.setSpellDictionary(dictionary);
     window.timer1().stop();
-    double ms = TimeMs([&] {
+    const double ms = TimeMs([&] {
       if (!window.FormCreate(path)) qFatal("database did not open");
       window.timer1().stop();
       window.show();
       window.startup().Timer1Timer();
       QApplication::processEvents();
+      if (!dictionary.isEmpty()) {
+        window.spellSupport()->waitLoaded();
+        QApplication::processEvents();
+        if (!window.spellSupport()->checker()) qFatal("the dictionary was not taken into use");
+      }
     });
     if (window.startup().state() != Startup::State::Ready || !prompter.shown.isEmpty())
       qFatal("start-up did not complete");
-    times.push_back(ms);
+    return ms;
+  };
+  std::vector<double> without, with;
+  for (int run = 0; run < 5; ++run) {
+    without.push_back(startUp(QString()));
+    with.push_back(startUp(german));
   }
-  Report("start-up: to the ready window", QStringLiteral("%1 entries, full master data").arg(kEntries), Median(times),
-         "ms", 400);
+  const QString data = QStringLiteral("%1 entries, full master data").arg(kEntries);
+  Report("start-up: to the ready window", data, Median(with), "ms", 400);
+  Report("start-up: growth with the dictionary in use", data, Median(with) - Median(without), "ms", 100);
 }
 
 }  // namespace kairon::bench

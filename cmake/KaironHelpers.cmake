@@ -61,3 +61,18 @@ function(kairon_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${_env}")
 endfunction()
+
+# One more run of a test program's functions on an X server of its own, under
+# another test name: for what the offscreen platform cannot show (its key
+# bindings are not those of X11).
+function(kairon_test_on_x11 name target)
+  cmake_parse_arguments(ARG "" "" "FUNCTIONS" ${ARGN})
+  find_program(KAIRON_XVFB_RUN xvfb-run)
+  if(KAIRON_XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${KAIRON_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}> ${ARG_FUNCTIONS})
+  else()
+    add_test(NAME ${name} COMMAND sh -c "echo '${name} needs xvfb-run (scripts/setup.sh)'; exit 1")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 ENVIRONMENT
+    "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-x11.supp")
+endfunction()

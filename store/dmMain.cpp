@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "common/errors.h"
+#include "store/uploadselection.h"
 
 namespace kairon {
 
@@ -26,11 +27,12 @@ const QString qry_TimeSingleEntry = QStringLiteral(
     "SELECT \"id\", \"project_id\", \"file_id\", \"pratice_group_id\", \"activity_id\", \"activity\", \"note\", "
     "\"real_time\", \"invoice_time\", \"time\", \"str_real_time\", \"str_invoice_time\" FROM \"tblTimeEntries\" "
     "WHERE \"id\" = :entryID");
-const QString qry_ExportSend = QStringLiteral(
-    "SELECT id, project_id, file_id, pratice_group_id, activity_id, activity, note, real_time, invoice_time, time "
-    "FROM tblTimeEntries WHERE import_yn = 0 AND project_id > 0 AND file_id > 0 AND pratice_group_id > 0 "
-    "AND activity_id > 0 AND real_time > 0 AND activity IS NOT NULL AND activity <> '' AND locked = 0 "
-    "ORDER BY id");
+// Its conditions are the ones the list names when an entry misses them.
+const QString qry_ExportSend =
+    QStringLiteral(
+        "SELECT id, project_id, file_id, pratice_group_id, activity_id, activity, note, real_time, invoice_time, time "
+        "FROM tblTimeEntries WHERE ") +
+    UploadConditionsText() + QStringLiteral(" ORDER BY id");
 const QString qry_InsertFile = QStringLiteral(
     "INSERT INTO tblFiles (id, project_id, file_number, file_name) VALUES  "
     "(:id, :project_id, :file_number, :file_name)");

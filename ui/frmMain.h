@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
@@ -134,6 +136,9 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   DailyBackup* dailyBackup() { return dailyBackup_; }
   // The spell check of "Tätigkeit:" (its dictionary loads beside the window).
   TSpellSupport* spellSupport() { return spell_; }
+  // The dictionary FormCreate loads (path without ".aff"/".dic"): Debian's
+  // German one unless set before; an empty path means none.
+  void setSpellDictionary(const QString& basePath) { spellDictionary_ = basePath; }
   // Ticks each second while the stopwatch runs.
   QTimer& stopwatchTimer() { return stopwatchTick_; }
   // Beyond ActionList1: the export of the list.
@@ -312,6 +317,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   TUndoButtons* undoButtons_ = nullptr;
   DailyBackup* dailyBackup_ = nullptr;
   TSpellSupport* spell_ = nullptr;
+  std::optional<QString> spellDictionary_;
   TReportPage* report_ = nullptr;
   // Shows the report area or the entry panel and list for the ribbon's page.
   void ribbonPageChanged(int index);

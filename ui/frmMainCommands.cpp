@@ -50,7 +50,7 @@ bool TformTMSTB::FormCreate(const QString& databasePath) {
     dailyBackup_->start(databasePath, QDate::currentDate(), [this](const QString& note) {
       if (!note.isEmpty()) showStatusNote(note);
     });
-    spell_->start(SpellChecker::GermanDictionary(), databasePath);
+    spell_->start(spellDictionary_.value_or(SpellChecker::GermanDictionary()), databasePath);
   }
   return opened;
 }

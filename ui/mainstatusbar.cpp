@@ -37,6 +37,9 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
   notePanel = new QLabel(this);
   notePanel->setObjectName(QStringLiteral("stBarNote"));
   notePanel->setContentsMargins(3, 0, 3, 0);
+  // A long note is cut at the window's edge rather than widening the window;
+  // the tooltip holds every note whole.
+  notePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   notePanel->hide();
   addWidget(notePanel, 1);
 }
@@ -47,9 +50,13 @@ void TMainStatusBar::setOpenUpload(const QString& text) {
 }
 
 void TMainStatusBar::setNote(const QString& text) {
-  notePanel->setText(text);
-  notePanel->setToolTip(text);
-  notePanel->setVisible(!text.isEmpty());
+  // Notes of one run add up, so a later one (the dictionary, the daily copy)
+  // never hides an earlier one (a damaged setting); each is shown once.
+  if (text.isEmpty() || notes_.contains(text)) return;
+  notes_ << text;
+  notePanel->setText(notes_.join(QStringLiteral("  ·  ")));
+  notePanel->setToolTip(notes_.join(QLatin1Char('\n')));
+  notePanel->show();
 }
 
 void TMainStatusBar::setCount(const QString& text) {

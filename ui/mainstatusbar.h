@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStatusBar>
+#include <QStringList>
 #include <array>
 
 class QLabel;
@@ -21,14 +22,19 @@ class TMainStatusBar : public QStatusBar {
   // The fourth panel: the stopwatch's h:mm:ss while it runs, else empty.
   void setStopwatch(const QString& text);
 
-  // After the four: an upload whose outcome is open, and a note about a
-  // problem that needs no box; each hidden while empty.
+  // After the four: an upload whose outcome is open, and the notes about
+  // problems that need no box (each once, all kept for the run); each hidden
+  // while empty.
   void setOpenUpload(const QString& text);
   void setNote(const QString& text);
+  const QStringList& notes() const { return notes_; }
 
   std::array<QLabel*, 4> panels{};
   QLabel* openUploadPanel = nullptr;
   QLabel* notePanel = nullptr;
+
+ private:
+  QStringList notes_;
 };
 
 }  // namespace kairon

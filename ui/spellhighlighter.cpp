@@ -98,7 +98,7 @@ bool TSpellSupport::eventFilter(QObject* watched, QEvent* event) {
   const QString blockText = cursor.block().text();
   const SpellChecker::Range r = SpellChecker::WordAt(blockText, cursor.positionInBlock());
   const QString word = blockText.mid(r.start, r.length);
-  if (r.length > 0 && !checker_->isCorrect(word)) {
+  if (r.length > 0 && !checker_->isCorrectIn(blockText, r)) {
     QAction* first = menu->actions().value(0);
     const QStringList suggestions = checker_->suggestions(word);
     const int blockStart = cursor.block().position();

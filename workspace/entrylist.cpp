@@ -94,9 +94,17 @@ const QString TimeEntryModel::kOpenUploadToolTip = QStringLiteral(
 
 QString TimeEntryModel::toolTipOf(const Row& row) const {
   QStringList lines;
-  const QString incomplete = IncompleteText(row.gaps);
-  if (!incomplete.isEmpty()) lines << incomplete;
-  if (row.gaps & gapLocked) lines << kLockedEntryText;
+  std::optional<UploadGaps> gaps;
+  try {
+    if (gapReader_) gaps = gapReader_(row.id);
+  } catch (const DatabaseError&) {
+    // A file locked by another program: the tooltip names no gaps this time.
+  }
+  if (gaps) {
+    const QString incomplete = IncompleteText(*gaps);
+    if (!incomplete.isEmpty()) lines << incomplete;
+    if (*gaps & gapLocked) lines << kLockedEntryText;
+  }
   if (openUpload_.contains(row.id)) lines << kOpenUploadToolTip;
   return lines.join(QLatin1Char('\n'));
 }
@@ -244,10 +252,8 @@ const QString& NameText(QHash<qint64, QString>& cache, qint64 id, const TQuery& 
 void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
   const int cId = q.column(QStringLiteral("id"));
   const int cProjectId = q.column(QStringLiteral("project_id"));
-  const int cFileId = q.column(QStringLiteral("file_id"));
   const int cGroupId = q.column(QStringLiteral("pratice_group_id"));
   const int cActivityId = q.column(QStringLiteral("activity_id"));
-  const int cDescription = q.column(QStringLiteral("activity"));
   const int cTime = q.column(QStringLiteral("time"));
   const int cRealTime = q.column(QStringLiteral("real_time"));
   const int cInvoiceTime = q.column(QStringLiteral("invoice_time"));
@@ -316,15 +322,6 @@ void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
     const qint64 locked = q.integerAt(cLocked);
     r.text[TimeEntryModel::colLock] = locked != 0 ? TimeEntryModel::kLockedText : kNoValue;
 
-    UploadFields upload;
-    upload.projectId = q.integerAt(cProjectId);
-    upload.fileId = q.integerAt(cFileId);
-    upload.practiceGroupId = q.integerAt(cGroupId);
-    upload.activityId = q.integerAt(cActivityId);
-    upload.realMinutes = minutes;
-    upload.hasDescription = !q.utf8At(cDescription).isEmpty();
-    upload.locked = locked;
-    r.gaps = UploadGapsOf(upload);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "workspace/uploadready.h"
 
@@ -32,8 +33,6 @@ class TimeEntryModel : public QAbstractTableModel {
     // Working and billable minutes of the entry (real_time, invoice_time).
     qint64 realMinutes = 0;
     qint64 invoicedMinutes = 0;
-    // What the upload would miss in the entry; the row's tooltip names it.
-    UploadGaps gaps = 0;
   };
 
   explicit TimeEntryModel(QObject* parent = nullptr);
@@ -68,6 +67,11 @@ class TimeEntryModel : public QAbstractTableModel {
   const QSet<qint64>& openUpload() const { return openUpload_; }
   static const QString kOpenUploadToolTip;
 
+  // What the upload misses in an entry, asked when a row's tooltip is shown
+  // (nullopt for an entry that is gone); without a reader rows name no gaps.
+  using UploadGapReader = std::function<std::optional<UploadGaps>(qint64 entryId)>;
+  void setUploadGapReader(UploadGapReader reader) { gapReader_ = std::move(reader); }
+
   static RowState StateOf(const Row& row);
   // The row's tooltip: what the upload misses ("Unvollständig: …"), the lock,
   // an open upload; one line each, empty for none.
@@ -86,6 +90,7 @@ class TimeEntryModel : public QAbstractTableModel {
   qint64 totalInvoiced_ = 0;
   QColor lockedColour_{255, 255, 225};
   QSet<qint64> openUpload_;
+  UploadGapReader gapReader_;
 };
 
 }  // namespace kairon

@@ -143,14 +143,32 @@ bool SpellChecker::isCorrect(const QString& word) const {
   // Words with digits: numbers, file numbers, dates.
   if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); })) return true;
   if (known(word)) return true;
-  // A compound with hyphens is right when each of its parts is.
-  if (word.contains(QLatin1Char('-'))) {
-    const QStringList parts = word.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+  // A compound with hyphens or slashes ("Miet-Kaution", "und/oder") is right
+  // when each of its parts is.
+  for (const QChar joiner : {QLatin1Char('-'), QLatin1Char('/')}) {
+    if (!word.contains(joiner)) continue;
+    const QStringList parts = word.split(joiner, Qt::SkipEmptyParts);
     return !parts.isEmpty() &&
            std::all_of(parts.begin(), parts.end(), [this](const QString& p) { return isCorrect(p); });
   }
-  // Abbreviations: "BGB", "GmbH", "ZPO".
-  return std::count_if(word.begin(), word.end(), [](QChar c) { return c.isUpper(); }) >= 2;
+  return IsAbbreviation(word);
+}
+
+bool SpellChecker::IsAbbreviation(const QString& word) {
+  const auto upper = std::count_if(word.begin(), word.end(), [](QChar c) { return c.isUpper(); });
+  if (upper < 2) return false;
+  if (upper == word.size()) return true;
+  // Two capitals and then small letters only is a slip of the shift key.
+  const bool slip = word.size() >= 4 && word[0].isUpper() && word[1].isUpper() &&
+                    std::all_of(word.begin() + 2, word.end(), [](QChar c) { return c.isLower(); });
+  return !slip;
+}
+
+bool SpellChecker::isCorrectIn(const QString& text, Range r) const {
+  if (isCorrect(text.mid(r.start, r.length))) return true;
+  // Abbreviations the dictionary knows with their full stop: "Abs.", "bzw.", "vgl.".
+  const int end = r.start + r.length;
+  return end < text.size() && text[end] == QLatin1Char('.') && known(text.mid(r.start, r.length + 1));
 }
 
 SpellChecker::Range SpellChecker::WordAt(const QString& text, int position) {
@@ -178,7 +196,7 @@ QList<SpellChecker::Range> SpellChecker::misspelled(const QString& text) const {
     }
     const Range r = WordAt(text, i);
     const int length = std::max(1, r.length);
-    if (r.length > 0 && !isCorrect(text.mid(r.start, r.length))) out.append(r);
+    if (r.length > 0 && !isCorrectIn(text, r)) out.append(r);
     i = r.start + length;
   }
   return out;

@@ -16,9 +16,9 @@ class TDataModuleMain;
 // The German spell check of the description: Hunspell with a dictionary, a
 // personal word list (a UTF-8 text file, one word a line, written whole or not
 // at all), words ignored for this run, and the words of the master data's
-// names. Words with digits, abbreviations (two capitals or more: "BGB", "GmbH")
-// and file numbers ("A-1", "4711/12") count as correct. It only reads text,
-// never changes it.
+// names. Words with digits, abbreviations ("BGB", "GmbH", and "Abs." where the
+// dictionary knows it with its full stop) and file numbers ("A-1", "4711/12")
+// count as correct. It only reads text, never changes it.
 class SpellChecker {
  public:
   SpellChecker();
@@ -53,6 +53,12 @@ class SpellChecker {
   // The word of text at position, and its range; empty when there is none.
   static Range WordAt(const QString& text, int position);
   bool isCorrect(const QString& word) const;
+  // The word at r within text: also right when the dictionary knows it with
+  // the full stop that follows it.
+  bool isCorrectIn(const QString& text, Range r) const;
+  // Capitals only ("BGB"), or two capitals or more among small letters
+  // ("GmbH", "KGaA"); not two capitals before small letters only ("BEsprechung").
+  static bool IsAbbreviation(const QString& word);
   // Up to five suggestions.
   QStringList suggestions(const QString& word) const;
 

@@ -8,18 +8,6 @@ namespace kairon {
 
 const QString kLockedEntryText = QStringLiteral("Gesperrt: wird nicht übertragen");
 
-UploadGaps UploadGapsOf(const UploadFields& e) {
-  UploadGaps gaps = 0;
-  if (e.realMinutes <= 0) gaps |= gapTime;
-  if (e.projectId <= 0) gaps |= gapProject;
-  if (e.fileId <= 0) gaps |= gapFile;
-  if (e.practiceGroupId <= 0) gaps |= gapPracticeGroup;
-  if (e.activityId <= 0) gaps |= gapActivity;
-  if (!e.hasDescription) gaps |= gapDescription;
-  if (e.locked != 0) gaps |= gapLocked;
-  return gaps;
-}
-
 QString IncompleteText(UploadGaps gaps) {
   // The fields in the order of the form, named as its labels name them.
   static const std::array<std::pair<UploadGap, QString>, 5> kFields{{

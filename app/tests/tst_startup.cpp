@@ -424,9 +424,12 @@ class TestStartup : public QObject {
     h.prompter.answers = {answer};
     QCOMPARE(h.startup.FormCloseQuery(), closes);
     QCOMPARE(h.prompter.texts(Kind::Confirm).size(), asked ? 1 : 0);
-    if (asked)
+    if (asked) {
       QCOMPARE(h.prompter.texts(Kind::Confirm)[0],
                QStringLiteral("Daten sind noch nicht gespeichert!\r\nWollen Sie das Programm beenden?"));
+      // Enter keeps the program open: "Nein" is the default button.
+      QVERIFY(h.prompter.shown[0].defaultNo);
+    }
   }
 
   void exitRefusedKeepsEditMode() {

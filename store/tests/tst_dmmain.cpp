@@ -73,6 +73,16 @@ class TestDmMain : public QObject {
     QCOMPARE(statement, text);
   }
 
+  // The upload's selection, made of the conditions the list's tooltips also
+  // ask, keeps its text to the byte.
+  void uploadSelectionText() {
+    QCOMPARE(sql::qry_ExportSend,
+             QStringLiteral("SELECT id, project_id, file_id, pratice_group_id, activity_id, activity, note, real_time, "
+                            "invoice_time, time FROM tblTimeEntries WHERE import_yn = 0 AND project_id > 0 AND "
+                            "file_id > 0 AND pratice_group_id > 0 AND activity_id > 0 AND real_time > 0 AND "
+                            "activity IS NOT NULL AND activity <> '' AND locked = 0 ORDER BY id"));
+  }
+
   // A file locked by another program opens; the lock makes the statements
   // fail until it is released.
   void openLockedFile() {

@@ -190,6 +190,32 @@ class TestDialogs : public QObject {
     if (kind == QLatin1String("confirm")) QVERIFY(!answer);
   }
 
+  // Enter answers with the default button: "Ja" for a plain confirmation,
+  // "Nein" where a hasty Enter would destroy or discard something.
+  void enterAnswersTheDefault_data() {
+    QTest::addColumn<bool>("defaultNo");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("confirm") << false << true << QStringLiteral("Ja");
+    QTest::newRow("confirm, default Nein") << true << false << QStringLiteral("Nein");
+  }
+  void enterAnswersTheDefault() {
+    QFETCH(bool, defaultNo);
+    QFETCH(bool, answer);
+    QFETCH(QString, focused);
+    WidgetPrompter prompter;
+    QString defaultCaption;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      if (box->defaultButton()) defaultCaption = box->defaultButton()->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    const QString text = QStringLiteral("Soll der Zeiteintrag gelöscht werden?");
+    QCOMPARE(defaultNo ? prompter.confirmDefaultNo(text) : prompter.confirm(text), answer);
+    QCOMPARE(defaultCaption, focused);
+  }
+
   void confirmationYes() {
     WidgetPrompter prompter;
     QTimer::singleShot(0, [] {

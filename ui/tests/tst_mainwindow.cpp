@@ -40,6 +40,26 @@ class TestMainWindow : public QObject {
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
+  // Notes of a run add up in the status bar, each once; a long one neither
+  // hides an earlier one nor widens the window.
+  void statusNotesAddUp() {
+    WindowFixture f;
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    auto* panel = w.findChild<QLabel*>(QStringLiteral("stBarNote"));
+    QVERIFY(panel);
+    const int widthBefore = w.minimumSizeHint().width();
+    const QString setting = QStringLiteral("Die Einstellung des Abrechnungstakts ist ungültig; es gilt „Aus“.");
+    const QString dictionary = QStringLiteral("Keine Rechtschreibprüfung: Das deutsche Wörterbuch wurde nicht gefunden.");
+    w.showStatusNote(setting);
+    w.showStatusNote(dictionary);
+    w.showStatusNote(setting);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->text(), setting + QStringLiteral("  ·  ") + dictionary);
+    QCOMPARE(panel->toolTip(), setting + QLatin1Char('\n') + dictionary);
+    QVERIFY(w.minimumSizeHint().width() <= widthBefore);
+  }
+
   void missingDatabaseStartsNothing() {
     TDataModuleMain dm;
     ScriptedPrompter prompter;

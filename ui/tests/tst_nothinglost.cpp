@@ -49,6 +49,10 @@ struct Desk : WindowFixture {
   TformTMSTB& w() { return window; }
 };
 
+int lockedOf(WindowFixture& f, qint64 id) {
+  return f.db.scalar(QStringLiteral("SELECT locked FROM tblTimeEntries WHERE id = %1").arg(id)).toInt();
+}
+
 // The three Edit and Save buttons of one place: panel, ribbon, quick-access bar.
 QList<std::pair<QAbstractButton*, QAbstractButton*>> EditSavePairs(TformTMSTB& w) {
   return {{w.btnEdit, w.btnSave}, {w.mBtnEdit, w.mBtnSave}, {w.sBtnEdit, w.SBtnSave}};
@@ -326,11 +330,27 @@ class TestNothingLost : public QObject {
   void commandKeys() {
     QFETCH(QString, key);
     QFETCH(QString, field);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+      // Qt's fields on X11 keep Ctrl+E, Ctrl+D and Ctrl+K for editing; the
+      // offscreen platform has other bindings, so only this run can tell.
+      QVERIFY(QKeySequence::keyBindings(QKeySequence::MoveToEndOfLine).contains(QKeySequence(Qt::CTRL | Qt::Key_E)));
     Desk f;
     QTemporaryDir dir;
     QVERIFY(f.start());
     TformTMSTB& w = f.w();
     w.lvTimeEntries->selectRow(0);
+    // A step for Ctrl+Z to undo (and, undone, for Ctrl+Y to redo): the first entry locked.
+    const bool undoKey = key == QLatin1String("scUndo") || key == QLatin1String("scRedo");
+    const qint64 locked = w.workspace().lvTimeEntries.id(0);
+    if (undoKey) {
+      w.EntryLock->trigger();
+      QCOMPARE(lockedOf(f, locked), 1);
+      if (key == QLatin1String("scRedo")) {
+        w.workspace().undoStack.undo();
+        QCOMPARE(lockedOf(f, locked), 0);
+      }
+      w.lvTimeEntries->selectRow(0);
+    }
     // The key's command needs mode 1 for Save and Escape; the others start in mode 3.
     if (key == QLatin1String("scSave") || key == QLatin1String("scCancel")) QTest::mouseClick(w.btnNew, Qt::LeftButton);
     QWidget* target = field == QLatin1String("cboxProject") ? w.cboxProject->lineEdit() : w.findChild<QWidget*>(field);
@@ -360,6 +380,12 @@ class TestNothingLost : public QObject {
       QCOMPARE(w.memoActivity->toPlainText(), QStringLiteral("Vertrag geprüft"));
     else if (key == QLatin1String("scReport"))
       QCOMPARE(w.AdvToolBarPager1->currentIndex(), 3);
+    else if (key == QLatin1String("scUndo"))
+      QCOMPARE(lockedOf(f, locked), 0);
+    else if (key == QLatin1String("scRedo"))
+      QCOMPARE(lockedOf(f, locked), 1);
+    else
+      QFAIL("a command key without a check of its effect");
     if (key == QLatin1String("scCopy")) QCOMPARE(w.lblModus->text(), QStringLiteral("NEU"));
     QCOMPARE(f.prompter.texts(Kind::CommandError), QStringList());
   }

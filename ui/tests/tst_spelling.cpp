@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -84,6 +85,49 @@ class TestSpelling : public QObject {
     QTest::mouseClick(w.btnSave, Qt::LeftButton);
     QCOMPARE(f.db.scalar(QStringLiteral("SELECT activity FROM tblTimeEntries")).toString(),
              QStringLiteral("Besprechnug mit Meier GmbH"));
+  }
+
+  // A client's name the dictionary lacks counts as right once it is a name
+  // of the master data; an abbreviation with its full stop and "und/oder"
+  // as well.
+  void masterDataAndLegalWriting() {
+    const QString name = QStringLiteral("Brzeskowiak");
+    {
+      SpellChecker german;
+      QVERIFY(german.load(SpellChecker::GermanDictionary()));
+      QVERIFY(!german.isCorrect(name));
+    }
+    WindowFixture f;
+    f.db.exec(QStringLiteral("INSERT INTO tblProject (id, projekt_name) VALUES (3, 'Brzeskowiak Bau KG')"));
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    w.spellSupport()->waitLoaded();
+    QTRY_VERIFY(w.spellSupport()->checker());
+    QTest::mouseClick(w.btnNew, Qt::LeftButton);
+    w.memoActivity->setFocus();
+    QTest::keyClicks(w.memoActivity, QStringLiteral("Brzeskowiak: Vertrag gem. Abs. 2 und/oder Besprechnug"));
+    QTRY_COMPARE(Underlined(w.memoActivity), (QList<std::pair<int, int>>{{42, 11}}));
+  }
+
+  // Without a dictionary: no underline, one line in the status bar, no box.
+  void withoutDictionary() {
+    WindowFixture f;
+    QVERIFY(f.start());
+    f.window.spellSupport()->waitLoaded();
+    QPlainTextEdit field;
+    QStringList notes;
+    TSpellSupport support(&field, f.ws(), [&notes](const QString& note) { notes << note; }, nullptr);
+    support.start(QStringLiteral("/nicht/da/de_DE"), f.db.path());
+    support.waitLoaded();
+    QTRY_COMPARE(notes, QStringList{QStringLiteral("Keine Rechtschreibprüfung: Das deutsche Wörterbuch wurde nicht "
+                                                   "gefunden.")});
+    QVERIFY(!support.checker());
+    field.setPlainText(QStringLiteral("Besprechnug"));
+    QTest::qWait(50);
+    for (const QTextLayout::FormatRange& r : field.document()->firstBlock().layout()->formats())
+      QVERIFY(r.format.underlineStyle() != QTextCharFormat::SpellCheckUnderline);
+    QCOMPARE(f.prompter.shown.size(), 0);
+    QCOMPARE(notes.size(), 1);
   }
 };
 

@@ -108,6 +108,8 @@ void DeleteLockTest::deleteAfterConfirmation() {
   QCOMPARE(b.prompter.shown.size(), 1);
   QCOMPARE(b.prompter.shown[0].kind, Kind::Confirm);
   QCOMPARE(b.prompter.shown[0].text, kQuestion);
+  // Enter on the question does not delete: "Nein" is its default button.
+  QVERIFY(b.prompter.shown[0].defaultNo);
   QCOMPARE(count(), 2);
   QCOMPARE(b.db.scalar(QStringLiteral("SELECT count(*) FROM tblTimeEntries WHERE id = %1").arg(ids[1])).toInt(), 0);
   QCOMPARE(b.view.statusCount, QStringLiteral("2 Einträge"));

@@ -20,7 +20,7 @@ struct TinyDictionary {
     if (aff.open(QIODevice::WriteOnly)) aff.write("SET UTF-8\nTRY esianrtolcdugmphbyfvkwzäöüß\n");
     QFile dic(base + QStringLiteral(".dic"));
     if (dic.open(QIODevice::WriteOnly))
-      dic.write(QStringLiteral("7\nBesprechung\nmit\nMandant\nAkte\nund\nTelefonat\nKauf\n").toUtf8());
+      dic.write(QStringLiteral("8\nBesprechung\nmit\nMandant\nAkte\nund\nTelefonat\nKauf\nAbs.\n").toUtf8());
   }
 };
 
@@ -39,6 +39,10 @@ class SpellCheckTest : public QObject {
     QTest::newRow("abbreviations") << "Kauf GmbH und BGB" << QList<Range>{};
     QTest::newRow("compound with hyphen") << "Mandant-Besprechung und Mandant-Telfonat" << QList<Range>{{24, 16}};
     QTest::newRow("line break") << "Telefonat\r\nKaufen" << QList<Range>{{11, 6}};
+    QTest::newRow("compound with slash") << "Kauf/Akte und Mandant/Telfonat" << QList<Range>{{14, 16}};
+    QTest::newRow("abbreviation with its full stop") << "Akte Abs. 1 und Abs 2" << QList<Range>{{16, 3}};
+    QTest::newRow("two capitals before small letters") << "BEsprechung und GmbH, KGaA und AKTE"
+                                                       << QList<Range>{{0, 11}};
   }
   void ranges() {
     QFETCH(QString, text);
@@ -98,6 +102,16 @@ class SpellCheckTest : public QObject {
     QCOMPARE(checker.misspelled(text), QList<Range>{});
   }
 
+  // A personal list that cannot be written: nothing is taken as written.
+  void personalListNotWritable() {
+    TinyDictionary dictionary;
+    SpellChecker checker;
+    QVERIFY(checker.load(dictionary.base));
+    checker.setPersonalList(dictionary.dir.filePath(QStringLiteral("fehlt/kairon-woerterbuch.txt")));
+    QVERIFY(!checker.addToPersonal(QStringLiteral("Schriftsatz")));
+    QVERIFY(!checker.isCorrect(QStringLiteral("Schriftsatz")));
+  }
+
   void noDictionary() {
     SpellChecker checker;
     QVERIFY(!checker.load(QStringLiteral("/nicht/da/de_DE")));
@@ -113,6 +127,10 @@ class SpellCheckTest : public QObject {
     QVERIFY(!checker.isCorrect(QStringLiteral("Besprechnug")));
     QVERIFY(checker.isCorrect(QStringLiteral("Besprechung")));
     QCOMPARE(checker.misspelled(QStringLiteral("Besprechung mit dem Mandanten über die Kündigung")), QList<Range>{});
+    // A lawyer's narrative: abbreviations with their full stop, "und/oder".
+    QCOMPARE(checker.misspelled(QStringLiteral(
+                 "Kaufpreis gem. § 433 Abs. 2 BGB, vgl. Nr. 3 bzw. ggf. Dr. Meier; Mandant und/oder Gegner")),
+             QList<Range>{});
   }
 };
 

@@ -54,36 +54,40 @@ void UploadReadyTest::listedRowsAgreeWithUpload_data() {
   QTest::addColumn<qint64>("activity");
   QTest::addColumn<QString>("minutes");  // a statement's value: a number or NULL
   QTest::addColumn<QString>("description");
-  QTest::addColumn<int>("locked");
+  QTest::addColumn<QString>("locked");  // a statement's value too
   QTest::addColumn<QString>("toolTip");
 
   const QString text = QStringLiteral("'Schriftsatz'");
   const QString locked = QStringLiteral("Gesperrt: wird nicht übertragen");
-  QTest::newRow("complete") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << text << 0 << QString();
-  QTest::newRow("no time") << 12LL << 7LL << 3LL << 5LL << u"0"_qs << text << 0
+  QTest::newRow("complete") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << text << u"0"_qs << QString();
+  QTest::newRow("no time") << 12LL << 7LL << 3LL << 5LL << u"0"_qs << text << u"0"_qs
                            << QStringLiteral("Unvollständig: keine Zeit erfasst");
-  QTest::newRow("time NULL") << 12LL << 7LL << 3LL << 5LL << u"NULL"_qs << text << 0
+  QTest::newRow("time NULL") << 12LL << 7LL << 3LL << 5LL << u"NULL"_qs << text << u"0"_qs
                              << QStringLiteral("Unvollständig: keine Zeit erfasst");
-  QTest::newRow("negative time") << 12LL << 7LL << 3LL << 5LL << u"-5"_qs << text << 0
+  QTest::newRow("negative time") << 12LL << 7LL << 3LL << 5LL << u"-5"_qs << text << u"0"_qs
                                  << QStringLiteral("Unvollständig: keine Zeit erfasst");
-  QTest::newRow("project and file") << -1LL << -1LL << 3LL << 5LL << u"90"_qs << text << 0
+  QTest::newRow("project and file") << -1LL << -1LL << 3LL << 5LL << u"90"_qs << text << u"0"_qs
                                     << QStringLiteral("Unvollständig: Mandat/Mandant, Akte fehlen");
-  QTest::newRow("practice group") << 12LL << 7LL << -1LL << 5LL << u"90"_qs << text << 0
+  QTest::newRow("practice group") << 12LL << 7LL << -1LL << 5LL << u"90"_qs << text << u"0"_qs
                                   << QStringLiteral("Unvollständig: Practice Group fehlt");
-  QTest::newRow("activity") << 12LL << 7LL << 3LL << -1LL << u"90"_qs << text << 0
+  QTest::newRow("activity") << 12LL << 7LL << 3LL << -1LL << u"90"_qs << text << u"0"_qs
                             << QStringLiteral("Unvollständig: Aktivität fehlt");
-  QTest::newRow("description empty") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << u"''"_qs << 0
+  QTest::newRow("description empty") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << u"''"_qs << u"0"_qs
                                      << QStringLiteral("Unvollständig: Tätigkeit fehlt");
-  QTest::newRow("description NULL") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << u"NULL"_qs << 0
+  QTest::newRow("description NULL") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << u"NULL"_qs << u"0"_qs
                                     << QStringLiteral("Unvollständig: Tätigkeit fehlt");
-  QTest::newRow("description a blank") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << u"' '"_qs << 0 << QString();
+  QTest::newRow("description a blank") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << u"' '"_qs << u"0"_qs << QString();
   QTest::newRow("nothing")
-      << -1LL << -1LL << -1LL << -1LL << u"0"_qs << u"''"_qs << 0
+      << -1LL << -1LL << -1LL << -1LL << u"0"_qs << u"''"_qs << u"0"_qs
       << QStringLiteral(
              "Unvollständig: keine Zeit erfasst; Mandat/Mandant, Akte, Practice Group, Aktivität, Tätigkeit fehlen");
-  QTest::newRow("locked") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << text << 1 << locked;
-  QTest::newRow("locked, any value") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << text << 2 << locked;
-  QTest::newRow("locked and incomplete") << 12LL << -1LL << 3LL << 5LL << u"0"_qs << text << 1
+  QTest::newRow("locked") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << text << u"1"_qs << locked;
+  QTest::newRow("locked, any value") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << text << u"2"_qs << locked;
+  // Values another program may have stored: judged as the upload judges them.
+  QTest::newRow("lock a text") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << text << u"'ja'"_qs << locked;
+  QTest::newRow("time a fraction") << 12LL << 7LL << 3LL << 5LL << u"0.5"_qs << text << u"0"_qs << QString();
+  QTest::newRow("lock a fraction") << 12LL << 7LL << 3LL << 5LL << u"90"_qs << text << u"0.5"_qs << locked;
+  QTest::newRow("locked and incomplete") << 12LL << -1LL << 3LL << 5LL << u"0"_qs << text << u"1"_qs
                                          << QStringLiteral("Unvollständig: keine Zeit erfasst; Akte fehlt\n") + locked;
 }
 
@@ -94,7 +98,7 @@ void UploadReadyTest::listedRowsAgreeWithUpload() {
   QFETCH(qint64, activity);
   QFETCH(QString, minutes);
   QFETCH(QString, description);
-  QFETCH(int, locked);
+  QFETCH(QString, locked);
   QFETCH(QString, toolTip);
 
   Workbench b;
@@ -119,7 +123,7 @@ void UploadReadyTest::listedRowsAgreeWithUpload() {
   QSet<qint64> ready;
   for (int row = 0; row < list.count(); ++row) {
     if (list.id(row) == entry) QCOMPARE(list.data(list.index(row, 4), Qt::ToolTipRole).toString(), toolTip);
-    if (list.row(row).gaps == 0) ready << list.id(row);
+    if (list.toolTipOf(list.row(row)).isEmpty()) ready << list.id(row);
   }
   QSet<qint64> selected;
   for (const QVariantList& r : b.db.rows(sql::qry_ExportSend)) selected << r.value(0).toLongLong();
