@@ -3,8 +3,6 @@
 // database.
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -15,6 +13,7 @@
 #include "sync/serversync.h"
 #include "sync/session.h"
 #include "tests/support/fakemainview.h"
+#include "tests/support/refserverprocess.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/tempdatabase.h"
 #include "tests/support/testcert.h"
@@ -31,32 +30,10 @@ struct DemoLogin : ILoginPrompt {
 };
 
 // The reference server as a child process on a port it picks itself.
-class RefServer {
+class RefServer : public RefServerProcess {
  public:
-  explicit RefServer(const QString& dbPath, const QStringList& extra = {}) {
-    process_.setProgram(QStringLiteral(KAIRON_REFSERVER));
-    process_.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), dbPath} +
-                          extra);
-    process_.start();
-    if (!process_.waitForStarted(10000)) return;
-    QByteArray out;
-    while (!out.contains('\n') && process_.waitForReadyRead(10000)) out += process_.readAllStandardOutput();
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("(https?://127\\.0\\.0\\.1:\\d+/)")).match(QString::fromLatin1(out));
-    if (m.hasMatch()) url_ = m.captured(1);
-  }
-  ~RefServer() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-  }
-  QString url() const { return url_; }
-
- private:
-  QProcess process_;
-  QString url_;
+  explicit RefServer(const QString& dbPath, const QStringList& extra = {})
+      : RefServerProcess(QStringLiteral(KAIRON_REFSERVER), dbPath, extra) {}
 };
 
 int IndexOfId(const PickList& list, qint64 id) {

@@ -4,25 +4,33 @@
 // smallest size ("minimum"), the case-file drop-down with the demo server's
 // long names ("files"), the chooser's search ("search"), an open upload
 // ("open"), a ribbon page (its number), the dialogs (--dialogs FOLDER), the
-// report page with a month of entries and its PDF (--report FOLDER).
+// report page with a month of entries and its PDF (--report FOLDER), the
+// README's first run against the reference server (--tour FOLDER).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCompleter>
 #include <QDate>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
+#include <functional>
 
 #include "ui/application.h"
 #include "ui/dlgAbout.h"
@@ -33,7 +41,9 @@
 #include "ui/reportchart.h"
 #include "ui/reportpage.h"
 #include "ui/spellhighlighter.h"
+#include "tests/support/refserverprocess.h"
 #include "ui/tests/uifixture.h"
+#include "workspace/stopwatch.h"
 
 namespace {
 
@@ -245,6 +255,265 @@ int saveChooserSearch(const QString& out) {
   return save(withPopup(w, popup), out) ? 0 : 1;
 }
 
+
+// The window's message boxes and the login dialog of the tour, answered in
+// order as they come up, each checked against the text it should carry; a box
+// may be saved as a picture over the window first.
+class BoxScript {
+ public:
+  explicit BoxScript(QWidget& window) : window_(window) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start();
+  }
+
+  // A message box whose text contains `text`, answered with `button`.
+  void box(const QString& text, const QString& button = QStringLiteral("OK"), const QString& picture = QString()) {
+    steps_.append(Step{text, button, picture, {}});
+  }
+  // The login dialog: user name and password typed in, then "Anmelden".
+  void login(const QString& user, const QString& password, const QString& picture) {
+    steps_.append(Step{QString(), QString(), picture, [user, password](QWidget* modal) {
+                         auto* dialog = qobject_cast<kairon::TDialogLogin*>(modal);
+                         if (!dialog) return false;
+                         QTest::keyClicks(dialog->edtUser, user);
+                         dialog->edtPassword->setFocus();
+                         QTest::keyClicks(dialog->edtPassword, password);
+                         return true;
+                       }});
+  }
+  // Waits until every step ran; false after a box out of order or a timeout.
+  bool finish(int ms = 20000) {
+    QDeadlineTimer deadline(ms);
+    while (!steps_.isEmpty() && !failed_ && !deadline.hasExpired()) QTest::qWait(20);
+    if (!steps_.isEmpty() && !failed_)
+      std::fprintf(stderr, "kairon_screenshot: no box with \"%s\"\n", qPrintable(steps_.first().text));
+    return steps_.isEmpty() && !failed_;
+  }
+
+ private:
+  struct Step {
+    QString text;
+    QString button;
+    QString picture;
+    std::function<bool(QWidget*)> fill;
+  };
+
+  void poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (busy_ || !modal || modal == answered_) return;
+    busy_ = true;
+    answered_ = modal;
+    // Until the box has been laid out and painted.
+    if (QTest::qWaitForWindowExposed(modal)) {
+      QTest::qWait(150);
+      answer(modal);
+    } else {
+      fail(modal, QStringLiteral("a box that is never shown"));
+    }
+    busy_ = false;
+  }
+
+  void answer(QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    const QString shown = box ? box->text() : modal->windowTitle();
+    if (steps_.isEmpty() || failed_) {
+      fail(modal, QStringLiteral("a box not in the tour: ") + shown);
+      return;
+    }
+    const Step step = steps_.takeFirst();
+    QAbstractButton* press = nullptr;
+    if (step.fill) {
+      auto* dialog = qobject_cast<kairon::TDialogLogin*>(modal);
+      if (!dialog || !step.fill(modal)) return fail(modal, QStringLiteral("not the login dialog: ") + shown);
+      QTest::qWait(100);
+      press = dialog->btnLogin;
+    } else {
+      if (!box || !box->text().contains(step.text))
+        return fail(modal, QStringLiteral("expected \"%1\", shown \"%2\"").arg(step.text, shown));
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == step.button) press = b;
+      if (!press) return fail(modal, QStringLiteral("no button ") + step.button);
+    }
+    if (!step.picture.isEmpty() && !save(withPopup(window_, modal), step.picture)) failed_ = true;
+    press->click();
+  }
+
+  void fail(QWidget* modal, const QString& why) {
+    std::fprintf(stderr, "kairon_screenshot: %s\n", qPrintable(why));
+    failed_ = true;
+    steps_.clear();
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  }
+
+  QWidget& window_;
+  QTimer timer_;
+  QList<Step> steps_;
+  QPointer<QWidget> answered_;
+  bool busy_ = false;
+  bool failed_ = false;
+};
+
+// The README's first run, tour-1-login.png ... tour-9-stopwatch-stopped.png:
+// the window with its own boxes and login dialog against the reference server
+// on 127.0.0.1, in a new database. Sign-in, the download of the master data,
+// an entry on Friday 11.12.2026 and its upload go through the window; the rest
+// of that week is then put into the database as recorded and sent earlier, for
+// the totals, the week and the stopwatch on Saturday.
+int saveTour(const QString& dir) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  auto out = [&dir](const char* name) { return QDir(dir).filePath(QString::fromLatin1(name)); };
+  QTemporaryDir serverDir;
+  kairon::test::RefServerProcess server(QStringLiteral(KAIRON_REFSERVER),
+                                        serverDir.filePath(QStringLiteral("kairon_refserver.db3")));
+  if (server.url().isEmpty()) {
+    std::fprintf(stderr, "kairon_screenshot: the reference server did not start\n");
+    return 1;
+  }
+  kairon::test::TempDatabase db(server.url());
+  kairon::TDataModuleMain dm;
+  kairon::TformTMSTB w(dm);
+  BoxScript boxes(w);
+
+  // Sign in; a new database has no master data yet.
+  boxes.login(QStringLiteral("demo"), QStringLiteral("demo"), out("tour-1-login.png"));
+  boxes.box(QStringLiteral("Authentifizierung erfolgreich abgeschlossen"));
+  boxes.box(QStringLiteral("Es konnten keine Mandate/Mandaten lokal gefunden werden!"));
+  boxes.box(QStringLiteral("Es konnten keine Akten lokal gefunden werden!"));
+  boxes.box(QStringLiteral("Es konnten keine Aktivitäten lokal gefunden werden!"));
+  boxes.box(QStringLiteral("Es konnten keine PracticeGroups lokal gefunden werden!"));
+  if (!w.FormCreate(db.path())) return 1;
+  w.show();
+  if (!QTest::qWaitForWindowExposed(&w)) return 1;
+  if (!boxes.finish()) return 1;
+  QDeadlineTimer deadline(5000);
+  while (w.startup().state() != kairon::Startup::State::Ready && !deadline.hasExpired()) QTest::qWait(10);
+  if (w.startup().state() != kairon::Startup::State::Ready) {
+    std::fprintf(stderr, "kairon_screenshot: the start-up did not finish\n");
+    return 1;
+  }
+  w.activateWindow();
+  if (!QTest::qWaitForWindowActive(&w)) std::fprintf(stderr, "kairon_screenshot: the window is not active\n");
+  w.workspace().GoToDay(QDate(2026, 12, 11));
+
+  // The four lists from the server.
+  w.showRibbonPage(2);
+  QTest::qWait(100);
+  boxes.box(QStringLiteral("Mandat/Mandant wurden aktualisiert!"), QStringLiteral("OK"), out("tour-2-download.png"));
+  QTest::mouseClick(w.mBtnGetProject, Qt::LeftButton);
+  boxes.box(QStringLiteral("Akten wurden aktualisiert!"));
+  QTest::mouseClick(w.mBtnGetFiles, Qt::LeftButton);
+  boxes.box(QStringLiteral("PracticeGroups wurden aktualisiert!"));
+  QTest::mouseClick(w.mBtnGetPraticeGroup, Qt::LeftButton);
+  boxes.box(QStringLiteral("Aktivitäten wurden aktualisiert!"));
+  QTest::mouseClick(w.mBtnGetActivity, Qt::LeftButton);
+  if (!boxes.finish()) return 1;
+
+  // A new entry on Friday: an hour and a half, typed as hours. "Neu" brings
+  // the page "Zeiteinträge".
+  QTest::mouseClick(w.btnNew, Qt::LeftButton);
+  QTest::qWait(50);
+  w.edtReal->setFocus();
+  w.edtReal->selectAll();
+  QTest::keyClicks(w.edtReal, QStringLiteral("1,5"));
+  QTest::keyClick(w.edtReal, Qt::Key_Tab);
+  auto choose = [&w](kairon::FormField field, QComboBox* chooser, const QString& text) {
+    const int index = chooser->findText(text);
+    if (index < 0) std::fprintf(stderr, "kairon_screenshot: no \"%s\" to choose\n", qPrintable(text));
+    w.setChooserIndex(field, index);
+    return index >= 0;
+  };
+  if (!choose(kairon::FormField::cboxProject, w.cboxProject, QStringLiteral("Müller & Söhne GmbH"))) return 1;
+  w.workspace().cboxProjectChange();
+  if (!choose(kairon::FormField::cboxFile, w.cboxFile, QStringLiteral("2024/0001 - Müller ./. Schmidt – Kaufvertrag")) ||
+      !choose(kairon::FormField::cboxPracticeGroup, w.cboxPracticeGroup, QStringLiteral("Gesellschaftsrecht")) ||
+      !choose(kairon::FormField::cboxActivity, w.cboxActivity, QStringLiteral("Besprechung")))
+    return 1;
+  w.memoActivity->setFocus();
+  QTest::keyClicks(w.memoActivity, QStringLiteral("Entwurf Kaufvertrag"));
+  w.memoNote->setFocus();
+  QTest::keyClicks(w.memoNote, QStringLiteral("Erste Fassung an Mandant"));
+  QTest::qWait(200);
+  if (!save(w.grab(), out("tour-3-entry.png"))) return 1;
+  QTest::mouseClick(w.btnSave, Qt::LeftButton);
+  QTest::qWait(100);
+
+  // The upload, with its question and its closing message.
+  boxes.box(QStringLiteral("Es wurden 1 mögliche Zeiteinträge gefunden!"), QStringLiteral("Ja"),
+            out("tour-4-upload.png"));
+  boxes.box(QStringLiteral("Korrekt übertragen: 1"), QStringLiteral("OK"), out("tour-5-uploaded.png"));
+  QTest::mouseClick(w.mBtnSend, Qt::LeftButton);
+  if (!boxes.finish()) return 1;
+
+  // The rest of the week, recorded and sent earlier (38,25 hours with the
+  // entry above), and two entries of Saturday not sent yet.
+  struct Earlier {
+    int day, project, file, group, activity;
+    const char* text;
+    int minutes, billable, sent;
+  };
+  const Earlier week[] = {
+      {7, 1, 101, 2, 2, "Kaufvertrag: Änderungen eingearbeitet", 240, 240, 1},
+      {7, 3, 301, 1, 4, "Mietrecht: Rechtsprechung zur Minderung", 180, 150, 1},
+      {8, 2, 201, 2, 1, "Markenanmeldung besprochen", 150, 150, 1},
+      {8, 4, 401, 3, 2, "Vergabe: Rüge an die Vergabestelle", 180, 180, 1},
+      {8, 1, 102, 1, 3, "Rückfragen zur Abmahnung", 120, 90, 1},
+      {9, 3, 301, 1, 5, "Termin Amtsgericht Köln", 225, 225, 1},
+      {9, 2, 201, 2, 4, "Recherche ältere Marken", 180, 180, 1},
+      {10, 4, 401, 3, 2, "Vergabe: Schriftsatz an die Vergabekammer", 285, 285, 1},
+      {10, 1, 102, 1, 1, "Besprechung Betriebsrat", 120, 120, 1},
+      {11, 1, 102, 1, 2, "Kündigungsschutzklage: Erwiderung", 150, 150, 1},
+      {11, 3, 301, 1, 3, "Telefonat mit der Hausverwaltung", 120, 90, 1},
+      {11, 2, 201, 2, 4, "Widerspruch gegen Marke geprüft", 120, 120, 1},
+      {12, 1, 102, 1, 3, "Telefonat mit Herrn Müller", 45, 45, 0},
+      {12, 4, 401, 3, 2, "Stellungnahme zur Vergabe", 90, 60, 0},
+  };
+  for (const Earlier& e : week) {
+    const qint64 id = db.insertEntry(e.project, e.file, e.group, e.activity, QString::fromUtf8(e.text), e.minutes,
+                                     QDate(2026, 12, e.day).toString(Qt::ISODate), 0, e.sent);
+    db.exec(QStringLiteral("UPDATE tblTimeEntries SET invoice_time = %1, str_invoice_time = '%1' WHERE id = %2")
+                .arg(e.billable)
+                .arg(id));
+  }
+  w.workspace().GoToDay(QDate(2026, 12, 12));
+  QTest::qWait(200);
+  if (!save(w.grab(), out("tour-6-totals.png"))) return 1;
+
+  // The mouse resting on the upper edge of Friday's day button, so that its
+  // tooltip leaves the week's total below it in sight.
+  QPushButton* friday = w.btnDays[4];
+  const QPoint at(friday->width() / 2, 3);
+  QHelpEvent help(QEvent::ToolTip, at, friday->mapToGlobal(at));
+  QCoreApplication::sendEvent(friday, &help);
+  QTest::qWait(150);
+  QWidget* tip = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->inherits("QTipLabel") && top->isVisible()) tip = top;
+  if (!tip) {
+    std::fprintf(stderr, "kairon_screenshot: no tooltip on the day button\n");
+    return 1;
+  }
+  if (!save(withPopup(w, tip), out("tour-7-week.png"))) return 1;
+  tip->hide();
+  QTest::qWait(100);
+
+  // The stopwatch, started with its button; its stored start is then moved
+  // 23 minutes and 17 seconds back, as after a restart of the program.
+  QTest::mouseClick(w.mBtnStopwatch, Qt::LeftButton);
+  if (!w.stopwatch().isRunning()) {
+    std::fprintf(stderr, "kairon_screenshot: the stopwatch did not start\n");
+    return 1;
+  }
+  const QDateTime start = QDateTime::currentDateTimeUtc().addMSecs(-(23 * 60 + 17) * 1000 - 300);
+  db.exec(QStringLiteral("UPDATE tblConfig SET fieldvalue = '%1' WHERE fielddesc = 'stopwatch'")
+              .arg(kairon::Stopwatch::StoredText(start)));
+  w.stopwatch().Resume();
+  if (!save(w.grab(), out("tour-8-stopwatch.png"))) return 1;
+  QTest::mouseClick(w.mBtnStopwatch, Qt::LeftButton);
+  QTest::qWait(200);
+  return save(w.grab(), out("tour-9-stopwatch-stopped.png")) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,6 +526,7 @@ int main(int argc, char** argv) {
     return saveBilling(QString::fromLocal8Bit(argv[2]));
   if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--report"))
     return saveReport(QString::fromLocal8Bit(argv[2]));
+  if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--tour")) return saveTour(QString::fromLocal8Bit(argv[2]));
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: kairon_screenshot OUTPUT.png [RIBBON-PAGE | search | files | tooltip | minimum | open]\n");
