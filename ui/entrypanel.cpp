@@ -122,9 +122,11 @@ void TEntryPanel::createForm(TimeWorkspace& ws) {
   small.setPointSizeF(small.pointSizeF() * 0.85);
   lblBillingRule->setFont(small);
   lblBillingRule->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // Right of the unit note.
-  lblBillingRule->setGeometry(lblInvoicedUnit->geometry().right() + 8, edtInvoiced->y() - 5, 104,
-                              edtInvoiced->height() + 8);
+  // Right of the unit note, room for the longest rule in two or three lines
+  // ("Takt: 15 Min., erst über der Hälfte aufgerundet, mindestens ein Takt").
+  const int ruleHeight = QFontMetrics(small).lineSpacing() * 3 + 2;
+  lblBillingRule->setGeometry(lblInvoicedUnit->geometry().right() + 8,
+                              edtInvoiced->y() + edtInvoiced->height() / 2 - ruleHeight / 2, 230, ruleHeight);
 
   cboxProject = chooser(QStringLiteral("cboxProject"), QStringLiteral("Mandat/Mandant"), &ws.lbProjectID);
   place(cboxProject, 214, 128, 200, 21);
