@@ -1,6 +1,7 @@
 // The spell check of the description: re-checking a 2,000-character text after
 // one keystroke (as the highlighter does on every key), and loading Debian's
 // German dictionary on its thread.
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextBlock>
@@ -26,6 +27,21 @@ void BenchSpellCheck() {
   Report("spell check: loading the German dictionary (its own thread)", QStringLiteral("de_DE"), Median(loads), "ms",
          100);
 
+  // The words of the master data's names, read beside the window with the dictionary.
+  {
+    BenchDatabase db;
+    db.fillMasterData(10000, 100000);
+    const QString path = db.path;
+    db.dm->Close();
+    std::vector<double> reads;
+    for (int run = 0; run < 5; ++run) {
+      SpellChecker names;
+      reads.push_back(TimeMs([&] { names.readMasterWords(path); }));
+    }
+    Report("spell check: the words of the master data's names", QStringLiteral("110000 names"), Median(reads), "ms",
+           100);
+  }
+
   SpellChecker checker;
   checker.load(dictionary);
   const QString sentence = QStringLiteral(
@@ -34,14 +50,30 @@ void BenchSpellCheck() {
   QString text;
   while (text.size() < 2000) text += sentence;
   text.truncate(2000);
-  QTextDocument document;
-  document.setPlainText(text);
+  // The field as the window has it (its document has a layout, so changes
+  // reach the highlighter), not shown.
+  QPlainTextEdit field;
+  field.setPlainText(text);
+  QTextDocument& document = *field.document();
   TSpellHighlighter highlighter(checker, &document);
-  // The first pass runs at once here (the field does it on its first show);
-  // from then on every change re-checks its block before insertText returns.
-  highlighter.rehighlight();
-  std::vector<double> keys;
+  // The first pass waits for the event loop, as in the window; from then on
+  // every change re-checks its block before insertText returns.
+  QCoreApplication::processEvents();
   QTextCursor cursor(&document);
+  // A keystroke that misspells a word is underlined before insertText returns.
+  auto underlinedAt = [&document](int position) {
+    for (const QTextLayout::FormatRange& r : document.firstBlock().layout()->formats())
+      if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline && r.start <= position &&
+          position < r.start + r.length)
+        return true;
+    return false;
+  };
+  if (underlinedAt(2)) qFatal("the first word is underlined before the keystroke");
+  cursor.setPosition(2);
+  cursor.insertText(QStringLiteral("x"));
+  if (!underlinedAt(2)) qFatal("the keystroke was not checked at once");
+  cursor.deletePreviousChar();
+  std::vector<double> keys;
   for (int i = 0; i < 201; ++i) {
     // A letter typed into another word each time, so the changed word is one
     // the checker has not seen before.

@@ -26,7 +26,7 @@ void BenchStartup() {
   // the description too (it loads beside the window).
   const QString german = SpellChecker::GermanDictionary();
   if (german.isEmpty()) qFatal("no German dictionary (scripts/setup.sh installs hunspell-de-de)");
-  auto startUp = [&path](const QString& dictionary) {
+  auto startUp = [&path](const QString& dictionary, bool untilDictionaryInUse) {
     TDataModuleMain dm;
     test::ScriptedPrompter prompter;
     TformTMSTB window(dm, &prompter);
@@ -38,23 +38,27 @@ void BenchStartup() {
       window.show();
       window.startup().Timer1Timer();
       QApplication::processEvents();
-      if (!dictionary.isEmpty()) {
+      if (untilDictionaryInUse) {
         window.spellSupport()->waitLoaded();
         QApplication::processEvents();
         if (!window.spellSupport()->checker()) qFatal("the dictionary was not taken into use");
       }
     });
+    window.spellSupport()->waitLoaded();
     if (window.startup().state() != Startup::State::Ready || !prompter.shown.isEmpty())
       qFatal("start-up did not complete");
     return ms;
   };
-  std::vector<double> without, with;
+  std::vector<double> ready, without, with;
   for (int run = 0; run < 5; ++run) {
-    without.push_back(startUp(QString()));
-    with.push_back(startUp(german));
+    ready.push_back(startUp(german, false));
+    without.push_back(startUp(QString(), false));
+    with.push_back(startUp(german, true));
   }
   const QString data = QStringLiteral("%1 entries, full master data").arg(kEntries);
-  Report("start-up: to the ready window", data, Median(with), "ms", 400);
+  // The dictionary loads beside the window, which does not wait for it.
+  Report("start-up: to the ready window", data, Median(ready), "ms", 400);
+  // Until the description is checked, against a start without a dictionary.
   Report("start-up: growth with the dictionary in use", data, Median(with) - Median(without), "ms", 100);
 }
 

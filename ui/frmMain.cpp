@@ -132,10 +132,12 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   stopwatchTick_.setInterval(1000);
   connect(&stopwatchTick_, &QTimer::timeout, this, [this] { stopwatch_->Tick(); });
 
-  resize(kClientWidth, kClientHeight);
+  // The designed size, or the smallest at which nothing is cut off when that is larger.
+  const QSize initial = QSize(kClientWidth, kClientHeight).expandedTo(minimumSizeHint());
+  resize(initial);
   if (QScreen* s = screen()) {
     const QRect area = s->availableGeometry();
-    move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    move(area.center() - QPoint(initial.width() / 2, initial.height() / 2));
   }
 }
 

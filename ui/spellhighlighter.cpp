@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -46,11 +47,18 @@ TSpellSupport::~TSpellSupport() {
 void TSpellSupport::start(const QString& dictionary, const QString& databasePath) {
   if (loader_.joinable()) loader_.join();
   loader_ = std::thread([this, dictionary, databasePath] {
+    // The names of a large file are read on one more thread while the
+    // dictionary is parsed, so the window never waits for either.
+    const bool found = QFileInfo::exists(dictionary + QStringLiteral(".dic"));
+    QSet<QString> names;
+    std::thread reader;
+    if (found) reader = std::thread([&names, &databasePath] { names = SpellChecker::MasterWords(databasePath); });
     auto checker = std::make_unique<SpellChecker>();
-    if (checker->load(dictionary)) {
-      // Read here, so the window never waits for the names of a large file.
+    const bool loaded = found && checker->load(dictionary);
+    if (reader.joinable()) reader.join();
+    if (loaded) {
+      checker->acceptWords(names);
       checker->setPersonalList(SpellChecker::PersonalListPathFor(databasePath));
-      checker->readMasterWords(databasePath);
     } else {
       checker.reset();
     }

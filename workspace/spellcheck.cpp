@@ -24,19 +24,20 @@ bool IsWordChar(QChar c) {
   return c.isLetterOrNumber();
 }
 
-QStringList WordsOf(const QString& text) {
-  QStringList out;
-  QString word;
-  for (QChar c : text) {
-    if (c.isLetter()) {
-      word += c;
-    } else if (!word.isEmpty()) {
-      out << word;
-      word.clear();
+// Adds each run of letters of text as a word.
+void AddWordsOf(QStringView text, QSet<QString>& into) {
+  qsizetype start = -1;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i <= n; ++i) {
+    if (i < n && text[i].isLetter()) {
+      if (start < 0) start = i;
+    } else if (start >= 0) {
+      // Most words of a firm's names repeat: looked up in place, copied only when new.
+      const QString word = QString::fromRawData(text.data() + start, i - start);
+      if (!into.contains(word)) into.insert(QString(word.constData(), word.size()));
+      start = -1;
     }
   }
-  if (!word.isEmpty()) out << word;
-  return out;
 }
 
 }  // namespace
@@ -104,27 +105,41 @@ const char* const kMasterNames =
     "UNION ALL SELECT practice_group_name FROM tblPractice_Group UNION ALL SELECT activity_name FROM tblActivity";
 
 void SpellChecker::readMasterWords(const QString& databasePath) {
+  acceptWords(MasterWords(databasePath));
+}
+
+void SpellChecker::acceptWords(const QSet<QString>& words) {
+  if (accepted_.isEmpty())
+    accepted_ = words;
+  else
+    accepted_.unite(words);
+  cache_.clear();
+}
+
+QSet<QString> SpellChecker::MasterWords(const QString& databasePath) {
+  QSet<QString> words;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 3000);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, kMasterNames, -1, &stmt, nullptr) == SQLITE_OK) {
       while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        for (const QString& word : WordsOf(QString::fromUtf8(p ? p : ""))) accepted_.insert(word);
+        // As UTF-16 straight from SQLite: no text is made for a name, only for its words.
+        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(stmt, 0));
+        if (p) AddWordsOf(QStringView(p, sqlite3_column_bytes16(stmt, 0) / 2), words);
       }
       sqlite3_finalize(stmt);
     }
   }
   sqlite3_close(db);
-  cache_.clear();
+  return words;
 }
 
 void SpellChecker::readMasterWords(TDataModuleMain& dm) {
   TQuery q(dm, QString::fromLatin1(kMasterNames));
   q.Open();
   for (; !q.Eof(); q.Next())
-    for (const QString& word : WordsOf(q.textAt(0))) accepted_.insert(word);
+    AddWordsOf(q.textAt(0), accepted_);
   q.Close();
   cache_.clear();
 }

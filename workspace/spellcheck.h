@@ -42,6 +42,9 @@ class SpellChecker {
   void readMasterWords(TDataModuleMain& dm);
   // The same from the file, on a connection of its own (for a thread of its own).
   void readMasterWords(const QString& databasePath);
+  static QSet<QString> MasterWords(const QString& databasePath);
+  // Words that count as right from now on (the master data's).
+  void acceptWords(const QSet<QString>& words);
 
   struct Range {
     int start = 0;

@@ -74,7 +74,8 @@ class TestMainWindow : public QObject {
     WindowFixture f;
     TformTMSTB& w = f.window;
     QCOMPARE(w.windowTitle(), QStringLiteral("Kairon Windows Client"));
-    QCOMPARE(w.size(), QSize(980, 768));
+    // 980 x 768, or wider where the ribbon needs it.
+    QCOMPARE(w.size(), QSize(980, 768).expandedTo(w.minimumSizeHint()));
     QCOMPARE(w.AdvToolBarPager1->currentIndex(), 0);
     QStringList pages;
     for (int i = 0; i < w.AdvToolBarPager1->count(); ++i) pages << w.AdvToolBarPager1->tabText(i);

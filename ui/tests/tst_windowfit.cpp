@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
@@ -181,6 +182,18 @@ class TestWindowFit : public QObject {
     QTRY_VERIFY(list->horizontalScrollBar()->isVisible());
     QCOMPARE(list->columnWidth(TimeEntryModel::colFile), akte + 1320);
     QVERIFY(sum(columnWidths(list)) > list->viewport()->width());
+  }
+
+  // The window opens at its smallest whole size, centred on the screen.
+  void opensCentred() {
+    WindowFixture f;
+    TformTMSTB& w = f.window;
+    QVERIFY(w.width() >= w.minimumSizeHint().width());
+    QVERIFY(w.screen());
+    const QPoint centre = w.screen()->availableGeometry().center();
+    QVERIFY2(qAbs(w.geometry().center().x() - centre.x()) <= 1,
+             qPrintable(QStringLiteral("%1 against %2").arg(w.geometry().center().x()).arg(centre.x())));
+    QVERIFY(qAbs(w.geometry().center().y() - centre.y()) <= 1);
   }
 
   // The window cannot be made smaller than the size at which every control of
