@@ -123,6 +123,51 @@ class TestEntryListView : public QObject {
             qPrintable(QStringLiteral("%1 in %2").arg(enter ? u"Enter"_qs : u"double click"_qs, QLatin1String(mode))))
             << enter << QString::fromLatin1(mode);
   }
+  // Enter or a double click on an entry sent or deleted since the list was
+  // read: the checks and texts of "Bearbeiten/Ändern", the mode stays, the
+  // file too.
+  void editFromTheListChecks_data() {
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("since");
+    QTest::addColumn<QString>("error");
+    const QString sent = QStringLiteral("UPDATE tblTimeEntries SET import_yn = 1");
+    const QString deleted = QStringLiteral("DELETE FROM tblTimeEntries");
+    const QString sentText =
+        QStringLiteral("Der Zeiteintrag wurde bereits übertragen und kann nicht mehr bearbeitet werden!");
+    const QString goneText = QStringLiteral("Zeiteintrag kann nicht bearbeitet werden!");
+    QTest::newRow("Enter, sent") << true << sent << sentText;
+    QTest::newRow("Enter, deleted") << true << deleted << goneText;
+    QTest::newRow("double click, sent") << false << sent << sentText;
+    QTest::newRow("double click, deleted") << false << deleted << goneText;
+  }
+  void editFromTheListChecks() {
+    QFETCH(bool, enter);
+    QFETCH(QString, since);
+    QFETCH(QString, error);
+    WindowFixture f;
+    f.db.insertEntry(1, 10, 5, 7, QStringLiteral("erste"), 90, kToday);
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    f.db.exec(since);
+    const QList<QVariantList> before = f.db.rows(QStringLiteral("SELECT * FROM tblTimeEntries"));
+    f.prompter.clear();
+    if (enter) {
+      w.lvTimeEntries->setFocus();
+      w.lvTimeEntries->selectRow(0);
+      QTest::keyClick(w.lvTimeEntries, Qt::Key_Return);
+      QCOMPARE(f.prompter.texts(), QStringList{error});
+    } else {
+      // The first click of the two already reports it; with a real box the
+      // second click lands on the box.
+      doubleClickRow(w.lvTimeEntries, 0);
+      QTRY_VERIFY(!f.prompter.texts().isEmpty());
+      for (const QString& shown : f.prompter.texts(ScriptedPrompter::Kind::Error)) QCOMPARE(shown, error);
+      QCOMPARE(f.prompter.texts(ScriptedPrompter::Kind::Error).size(), f.prompter.texts().size());
+    }
+    QCOMPARE(w.lblModus->text(), QStringLiteral("ZEIGEN"));
+    QCOMPARE(f.db.rows(QStringLiteral("SELECT * FROM tblTimeEntries")), before);
+  }
+
   void editFromTheList() {
     QFETCH(bool, enter);
     QFETCH(QString, mode);

@@ -155,6 +155,7 @@ class TestNothingLost : public QObject {
       QVERIFY(w.calSelect->isVisible());
       target = w.calSelect->findChild<QAbstractItemView*>();
     }
+    const int entriesBefore = entryCount(f);
     f.prompter.answers = {answer};
     QTest::keyClick(target, Qt::Key_Escape);
     QTest::qWait(50);
@@ -164,12 +165,22 @@ class TestNothingLost : public QObject {
       QVERIFY(!w.calSelect->isVisible());
       QCOMPARE(w.lblModus->text(), QStringLiteral("NEU"));
       QCOMPARE(w.memoActivity->toPlainText(), QStringLiteral("Schriftsatz entworfen"));
-      return;
+    } else {
+      QCOMPARE(f.prompter.texts(Kind::Confirm), QStringList{kDiscard});
+      QVERIFY(f.prompter.shown[0].defaultNo);
+      QCOMPARE(w.lblModus->text(), answer ? QStringLiteral("ZEIGEN") : QStringLiteral("NEU"));
+      QCOMPARE(w.memoActivity->toPlainText(), answer ? QString() : QStringLiteral("Schriftsatz entworfen"));
     }
-    QCOMPARE(f.prompter.texts(Kind::Confirm), QStringList{kDiscard});
-    QVERIFY(f.prompter.shown[0].defaultNo);
-    QCOMPARE(w.lblModus->text(), answer ? QStringLiteral("ZEIGEN") : QStringLiteral("NEU"));
-    QCOMPARE(w.memoActivity->toPlainText(), answer ? QString() : QStringLiteral("Schriftsatz entworfen"));
+    // What was kept is what "Speichern" stores.
+    const bool kept = !open.isEmpty() || !answer;
+    if (kept) {
+      QTest::mouseClick(w.btnSave, Qt::LeftButton);
+      QCOMPARE(entryCount(f), entriesBefore + 1);
+      QCOMPARE(f.db.scalar(QStringLiteral("SELECT activity FROM tblTimeEntries ORDER BY id DESC LIMIT 1")).toString(),
+               QStringLiteral("Schriftsatz entworfen"));
+    } else {
+      QCOMPARE(entryCount(f), entriesBefore);
+    }
   }
 
   // 4: failure positions out of order or repeated name the entries sent there.
