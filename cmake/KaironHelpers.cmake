@@ -55,6 +55,8 @@ function(kairon_test name)
   set(_env "QT_QPA_PLATFORM=${_platform};LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(ARG_X11)
     list(APPEND _env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-x11.supp")
+    # xvfb-run -a can hand two X servers started at once the same display.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb)
   endif()
   if(ARG_ENV)
     list(APPEND _env ${ARG_ENV})
@@ -73,6 +75,6 @@ function(kairon_test_on_x11 name target)
   else()
     add_test(NAME ${name} COMMAND sh -c "echo '${name} needs xvfb-run (scripts/setup.sh)'; exit 1")
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 ENVIRONMENT
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb ENVIRONMENT
     "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-x11.supp")
 endfunction()

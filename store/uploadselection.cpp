@@ -1,5 +1,6 @@
 #include "store/uploadselection.h"
 
+#include <sqlite3.h>
 #include <QStringList>
 
 #include "store/dmMain.h"
@@ -28,6 +29,18 @@ QString GapsStatement() {
 
 std::optional<UploadGaps> ReadUploadGaps(TDataModuleMain& dm, qint64 entryId) {
   static const QString statement = GapsStatement();
+  // Asked while the mouse rests on a row: a file another program holds
+  // locked fails at once instead of after the connection's busy time-out.
+  struct ShortWait {
+    ::sqlite3* db;
+    int usual;
+    ShortWait(::sqlite3* handle, int ms) : db(handle), usual(ms) {
+      if (db) sqlite3_busy_timeout(db, 50);
+    }
+    ~ShortWait() {
+      if (db) sqlite3_busy_timeout(db, usual);
+    }
+  } wait(dm.handle(), dm.busyTimeoutMs());
   TQuery q(dm, statement);
   q.setParam(QStringLiteral("entryID"), entryId);
   q.Open();

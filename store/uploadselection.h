@@ -47,7 +47,7 @@ inline constexpr std::array<UploadCondition, 9> kUploadConditions{{
 QString UploadConditionsText();
 
 // The conditions the entry misses, one flag each; nullopt when there is no
-// such entry. Throws DatabaseError.
+// such entry. Waits at most 50 ms for a lock. Throws DatabaseError.
 std::optional<UploadGaps> ReadUploadGaps(TDataModuleMain& dm, qint64 entryId);
 
 }  // namespace kairon

@@ -136,8 +136,10 @@ TformTMSTB::TformTMSTB(TDataModuleMain& dm, IPrompter* prompter, ILoginPrompt* l
   const QSize initial = QSize(kClientWidth, kClientHeight).expandedTo(minimumSizeHint());
   resize(initial);
   if (QScreen* s = screen()) {
+    // Centred; a window larger than the screen starts at its top left corner.
     const QRect area = s->availableGeometry();
-    move(area.center() - QPoint(initial.width() / 2, initial.height() / 2));
+    const QPoint centred = area.center() - QPoint(initial.width() / 2, initial.height() / 2);
+    move(qMax(centred.x(), area.left()), qMax(centred.y(), area.top()));
   }
 }
 
@@ -371,6 +373,10 @@ void TformTMSTB::setBillingRuleText(const QString& text) {
 
 void TformTMSTB::showStatusNote(const QString& text) {
   statusBar_->setNote(text);
+}
+
+void TformTMSTB::withdrawStatusNote(const QString& text) {
+  statusBar_->removeNote(text);
 }
 
 void TformTMSTB::setFormReadOnly(bool readOnly) {

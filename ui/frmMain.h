@@ -90,6 +90,7 @@ class TformTMSTB : public QMainWindow, public IMainView, public IAppControl {
   void setStatusOpenUpload(const QString& text) override;
   void setBillingRuleText(const QString& text) override;
   void showStatusNote(const QString& text) override;
+  void withdrawStatusNote(const QString& text) override;
   void setFormReadOnly(bool readOnly) override;
   void showRibbonPage(int index) override;
   void setDateLabel(const QString& text) override;

@@ -136,22 +136,27 @@ void TformTMSTB::actAuthenticateExecute() {
 
 void TformTMSTB::actGetAllDatesExecute() {
   run([this] { sync_->actGetAllDatesExecute(); });
+  spell_->masterDataChanged();
 }
 
 void TformTMSTB::actGetProjectExecute() {
   run([this] { sync_->actGetProjectExecute(); });
+  spell_->masterDataChanged();
 }
 
 void TformTMSTB::actGetFilesExecute() {
   run([this] { sync_->actGetFilesExecute(); });
+  spell_->masterDataChanged();
 }
 
 void TformTMSTB::actGetPracticeGroupExecute() {
   run([this] { sync_->actGetPracticeGroupExecute(); });
+  spell_->masterDataChanged();
 }
 
 void TformTMSTB::actGetActivityExecute() {
   run([this] { sync_->actGetActivityExecute(); });
+  spell_->masterDataChanged();
 }
 
 void TformTMSTB::actInfoExecute() {

@@ -54,9 +54,17 @@ void TMainStatusBar::setNote(const QString& text) {
   // never hides an earlier one (a damaged setting); each is shown once.
   if (text.isEmpty() || notes_.contains(text)) return;
   notes_ << text;
+  showNotes();
+}
+
+void TMainStatusBar::removeNote(const QString& text) {
+  if (notes_.removeAll(text) > 0) showNotes();
+}
+
+void TMainStatusBar::showNotes() {
   notePanel->setText(notes_.join(QStringLiteral("  ·  ")));
   notePanel->setToolTip(notes_.join(QLatin1Char('\n')));
-  notePanel->show();
+  notePanel->setVisible(!notes_.isEmpty());
 }
 
 void TMainStatusBar::setCount(const QString& text) {

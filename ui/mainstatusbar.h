@@ -27,6 +27,7 @@ class TMainStatusBar : public QStatusBar {
   // while empty.
   void setOpenUpload(const QString& text);
   void setNote(const QString& text);
+  void removeNote(const QString& text);
   const QStringList& notes() const { return notes_; }
 
   std::array<QLabel*, 4> panels{};
@@ -34,6 +35,7 @@ class TMainStatusBar : public QStatusBar {
   QLabel* notePanel = nullptr;
 
  private:
+  void showNotes();
   QStringList notes_;
 };
 

@@ -29,13 +29,16 @@ TSpellSupport::TSpellSupport(QPlainTextEdit* field, TimeWorkspace& ws, std::func
                              QObject* parent)
     : QObject(parent), field_(field), ws_(ws), note_(std::move(note)) {
   field_->installEventFilter(this);
-  // Downloads change the names: their words are read again, once per burst.
-  for (PickList* list : {&ws_.lbProjectID, &ws_.clboxFiles, &ws_.clboxPracticeGroup, &ws_.clboxActivity})
-    connect(list, &QAbstractItemModel::modelReset, this, [this] {
-      if (masterWordsDue_ || !checker_) return;
-      masterWordsDue_ = true;
-      QTimer::singleShot(0, this, &TSpellSupport::refreshMasterWords);
-    });
+}
+
+void TSpellSupport::masterDataChanged() {
+  // Names downloaded while the dictionary still loads are read once it is in use.
+  if (!checker_ || masterWordsDue_) {
+    masterWordsDue_ = true;
+    return;
+  }
+  masterWordsDue_ = true;
+  QTimer::singleShot(0, this, &TSpellSupport::refreshMasterWords);
 }
 
 TSpellSupport::~TSpellSupport() {
@@ -86,6 +89,7 @@ void TSpellSupport::install() {
   }
   checker_ = std::move(checker);
   highlighter_ = new TSpellHighlighter(*checker_, field_->document());
+  if (masterWordsDue_) refreshMasterWords();
 }
 
 void TSpellSupport::refreshMasterWords() {

@@ -41,6 +41,8 @@ class TSpellSupport : public QObject {
   ~TSpellSupport() override;
 
   void start(const QString& dictionary, const QString& databasePath);
+  // After a download of master data: the words of the names are read again.
+  void masterDataChanged();
   // Waits for the dictionary (tests).
   void waitLoaded();
   const SpellChecker* checker() const { return checker_.get(); }

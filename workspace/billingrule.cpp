@@ -96,8 +96,13 @@ void TimeWorkspace::ReadBillingRule() {
   billingRule = BillingRule::Read(dm_, &damaged);
   view_.setBillingRuleText(billingRule.Description());
   if (damaged)
-    view_.showStatusNote(QStringLiteral("Die Einstellung des Abrechnungstakts ist ungültig; es gilt „Aus“."));
+    view_.showStatusNote(BillingRule::kDamagedNote);
+  else
+    view_.withdrawStatusNote(BillingRule::kDamagedNote);
 }
+
+const QString BillingRule::kDamagedNote =
+    QStringLiteral("Die Einstellung des Abrechnungstakts ist ungültig; es gilt „Aus“.");
 
 BillingRule BillingRule::Read(TDataModuleMain& dm, bool* damaged) {
   if (damaged) *damaged = false;

@@ -39,6 +39,8 @@ struct BillingRule {
   void Write(TDataModuleMain& dm) const;
 
   static QString RoundingName(Rounding rounding);
+  // The status-bar note of a damaged setting, taken back once it is sound.
+  static const QString kDamagedNote;
 };
 
 }  // namespace kairon

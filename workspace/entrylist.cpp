@@ -321,7 +321,6 @@ void ReadListRows(TQuery& q, QVector<TimeEntryModel::Row>& rows) {
     r.text[TimeEntryModel::colActivity] = NameText(activities, q.integerAt(cActivityId), q, cActivity);
     const qint64 locked = q.integerAt(cLocked);
     r.text[TimeEntryModel::colLock] = locked != 0 ? TimeEntryModel::kLockedText : kNoValue;
-
   }
 }
 

@@ -74,6 +74,8 @@ class IMainView {
   virtual void setBillingRuleText(const QString& text) = 0;
   // Status bar: a one-line note about a problem that needs no box.
   virtual void showStatusNote(const QString& text) = 0;
+  // Takes back a note once its cause is gone (a setting saved anew).
+  virtual void withdrawStatusNote(const QString& text) = 0;
 
   // Stopwatch: the caption of its button and status bar panel 3.
   virtual void setStopwatchRunning(bool running) = 0;

@@ -84,6 +84,7 @@ struct FakeMainView : IMainView {
   QStringList statusNotes;
   void setStatusOpenUpload(const QString& t) override { statusOpenUpload = t; }
   void showStatusNote(const QString& t) override { statusNotes << t; }
+  void withdrawStatusNote(const QString& t) override { statusNotes.removeAll(t); }
   void setDayButtonToolTip(int tag, const QString& t) override { dayToolTips[tag] = t; }
   void setWeekTotal(const QString& t) override { weekTotal = t; }
   void setStopwatchRunning(bool r) override { stopwatchRunning = r; }

@@ -255,7 +255,6 @@ int saveChooserSearch(const QString& out) {
   return save(withPopup(w, popup), out) ? 0 : 1;
 }
 
-
 // The window's message boxes and the login dialog of the tour, answered in
 // order as they come up, each checked against the text it should carry; a box
 // may be saved as a picture over the window first.

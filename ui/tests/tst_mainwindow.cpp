@@ -58,6 +58,11 @@ class TestMainWindow : public QObject {
     QCOMPARE(panel->text(), setting + QStringLiteral("  ·  ") + dictionary);
     QCOMPARE(panel->toolTip(), setting + QLatin1Char('\n') + dictionary);
     QVERIFY(w.minimumSizeHint().width() <= widthBefore);
+    // A note taken back (its setting saved anew) leaves the others.
+    w.withdrawStatusNote(setting);
+    QCOMPARE(panel->text(), dictionary);
+    w.withdrawStatusNote(dictionary);
+    QVERIFY(!panel->isVisible());
   }
 
   void missingDatabaseStartsNothing() {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+#include <array>
 
 #include "ui/columnfit.h"
 #include "ui/entrylistview.h"
@@ -184,16 +186,24 @@ class TestWindowFit : public QObject {
     QVERIFY(sum(columnWidths(list)) > list->viewport()->width());
   }
 
-  // The window opens at its smallest whole size, centred on the screen.
+  // The window opens at its smallest whole size, centred on the screen; on
+  // a screen too small for it (the offscreen one is 800 x 600), at its top
+  // left corner, never beyond it.
   void opensCentred() {
     WindowFixture f;
     TformTMSTB& w = f.window;
     QVERIFY(w.width() >= w.minimumSizeHint().width());
     QVERIFY(w.screen());
-    const QPoint centre = w.screen()->availableGeometry().center();
-    QVERIFY2(qAbs(w.geometry().center().x() - centre.x()) <= 1,
-             qPrintable(QStringLiteral("%1 against %2").arg(w.geometry().center().x()).arg(centre.x())));
-    QVERIFY(qAbs(w.geometry().center().y() - centre.y()) <= 1);
+    const QRect area = w.screen()->availableGeometry();
+    const QRect g = w.geometry();
+    for (const auto& [start, size, areaStart, areaSize] :
+         {std::array{g.x(), g.width(), area.x(), area.width()}, std::array{g.y(), g.height(), area.y(), area.height()}}) {
+      if (size <= areaSize)
+        QVERIFY2(qAbs((start + size / 2) - (areaStart + areaSize / 2)) <= 1,
+                 qPrintable(QStringLiteral("%1 + %2 in %3 + %4").arg(start).arg(size).arg(areaStart).arg(areaSize)));
+      else
+        QCOMPARE(start, areaStart);
+    }
   }
 
   // The window cannot be made smaller than the size at which every control of
@@ -257,6 +267,13 @@ class TestWindowFit : public QObject {
       QVERIFY(hint->x() > field->geometry().right());
       QCOMPARE(hint->y(), field->y());
       QCOMPARE(hint->focusPolicy(), Qt::NoFocus);
+      // Assistive technology reads the text with the field, not as a text of its own.
+      QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(hint);
+      QVERIFY(seen);
+      QCOMPARE(seen->text(QAccessible::Name), QString());
+      QVERIFY(seen->role() != QAccessible::StaticText);
+      QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description),
+               QStringLiteral("Min. oder Std. (1,5)"));
       // The field still takes five characters.
       QVERIFY(field->width() >= field->fontMetrics().horizontalAdvance(QStringLiteral("23,75")) + 8);
     }

@@ -172,7 +172,11 @@ class BillingRuleTest : public QObject {
       b.db.exec(QStringLiteral("UPDATE tblConfig SET fieldvalue = '%1' WHERE fielddesc = '%2'").arg(value, row));
     b.ws.ReadBillingRule();
     QCOMPARE(b.view.billingRuleText, shown);
-    QCOMPARE(b.view.statusNotes.size(), damaged ? 1 : 0);
+    QCOMPARE(b.view.statusNotes, damaged ? QStringList{BillingRule::kDamagedNote} : QStringList());
+    // Saved anew, the rule is sound again and its note is taken back.
+    BillingRule{6, R::Up, false}.Write(b.db.dm());
+    b.ws.ReadBillingRule();
+    QCOMPARE(b.view.statusNotes, QStringList());
     QCOMPARE(b.db.scalar(QStringLiteral("SELECT count(*) FROM tblConfig WHERE fielddesc IN ('abrechnungstakt', "
                                         "'rundung', 'mindestenseintakt')"))
                  .toInt(),
