@@ -7,11 +7,13 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
 #include <memory>
 
+#include "tests/support/loopbackserver.h"
 #include "ui/memo.h"
 #include "ui/spellhighlighter.h"
 #include "ui/tests/uifixture.h"
@@ -107,6 +109,24 @@ class TestSpelling : public QObject {
     w.memoActivity->setFocus();
     QTest::keyClicks(w.memoActivity, QStringLiteral("Brzeskowiak: Vertrag gem. Abs. 2 und/oder Besprechnug"));
     QTRY_COMPARE(Underlined(w.memoActivity), (QList<std::pair<int, int>>{{42, 11}}));
+  }
+
+  // A client downloaded by "Mandat/Mandant" counts as right from then on.
+  void downloadedNamesCountAsRight() {
+    WindowFixture f;
+    LoopbackServer server;
+    QVERIFY(f.start());
+    TformTMSTB& w = f.window;
+    f.ws().strURL = server.url();
+    w.spellSupport()->waitLoaded();
+    QTRY_VERIFY(w.spellSupport()->checker());
+    const QString name = QStringLiteral("Brzeskowiak");
+    QVERIFY(!w.spellSupport()->checker()->isCorrect(name));
+    server.enqueue(LoopbackServer::Reply(
+        R"({"error":{"state":false},"data":[{"id":1,"name":"Meier GmbH"},{"id":3,"name":"Brzeskowiak Bau KG"}]})"));
+    QTest::mouseClick(w.mBtnGetProject, Qt::LeftButton);
+    QCOMPARE(server.requests().size(), 1);
+    QTRY_VERIFY(w.spellSupport()->checker()->isCorrect(name));
   }
 
   // Without a dictionary: no underline, one line in the status bar, no box.
