@@ -32,6 +32,13 @@ QList<std::pair<int, int>> Underlined(TMemo* memo) {
   return out;
 }
 
+// The window started, with the German dictionary in use.
+bool StartWithDictionary(WindowFixture& f) {
+  if (!f.start()) return false;
+  f.window.spellSupport()->waitLoaded();
+  return QTest::qWaitFor([&f] { return f.window.spellSupport()->checker() != nullptr; });
+}
+
 }  // namespace
 
 class TestSpelling : public QObject {
@@ -41,10 +48,8 @@ class TestSpelling : public QObject {
 
   void underlineMenuAndStoredText() {
     WindowFixture f;
-    QVERIFY(f.start());
+    QVERIFY(StartWithDictionary(f));
     TformTMSTB& w = f.window;
-    w.spellSupport()->waitLoaded();
-    QTRY_VERIFY(w.spellSupport()->checker());
     QTest::mouseClick(w.btnNew, Qt::LeftButton);
     w.memoActivity->setFocus();
     QTest::keyClicks(w.memoActivity, QStringLiteral("Besprechnug mit Meier GmbH"));
@@ -101,10 +106,8 @@ class TestSpelling : public QObject {
     }
     WindowFixture f;
     f.db.exec(QStringLiteral("INSERT INTO tblProject (id, projekt_name) VALUES (3, 'Brzeskowiak Bau KG')"));
-    QVERIFY(f.start());
+    QVERIFY(StartWithDictionary(f));
     TformTMSTB& w = f.window;
-    w.spellSupport()->waitLoaded();
-    QTRY_VERIFY(w.spellSupport()->checker());
     QTest::mouseClick(w.btnNew, Qt::LeftButton);
     w.memoActivity->setFocus();
     QTest::keyClicks(w.memoActivity, QStringLiteral("Brzeskowiak: Vertrag gem. Abs. 2 und/oder Besprechnug"));
@@ -115,11 +118,9 @@ class TestSpelling : public QObject {
   void downloadedNamesCountAsRight() {
     WindowFixture f;
     LoopbackServer server;
-    QVERIFY(f.start());
+    QVERIFY(StartWithDictionary(f));
     TformTMSTB& w = f.window;
     f.ws().strURL = server.url();
-    w.spellSupport()->waitLoaded();
-    QTRY_VERIFY(w.spellSupport()->checker());
     const QString name = QStringLiteral("Brzeskowiak");
     QVERIFY(!w.spellSupport()->checker()->isCorrect(name));
     server.enqueue(LoopbackServer::Reply(
